@@ -5,7 +5,7 @@
 
 // Shared view helpers. Called on the user-interface thread only.
 
-// The plain text of an HTML string by the Part's one-pass algorithm: line
+// The plain text of an HTML string in one pass: line
 // breaks dropped, tags dropped (an unclosed "<" drops the rest), a tab or
 // blank dropped before a tab, line break, blank or "<"; then "&quot;",
 // "&apos;", "&gt;", "&lt;", "&amp;" decoded in that order (each once,
@@ -26,7 +26,7 @@ QString ColorToHTML(quint32 colour);
 
 // Asks "Đồng ý xóa dữ liệu đang chọn?" (caption "Thông báo", question icon,
 // Yes and No, no owner window; Vietnamese whatever the interface language).
-// The silent abort of the Part is carried as the result: true only when the
+// The silent abort is carried as the result: true only when the
 // reader answered Yes; false (No, or the box closed) means the caller must
 // drop the deletion without any further message.
 [[nodiscard]] bool ConfirmDeleteRecord();

@@ -1,8 +1,19 @@
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QWidget>
 #include <unistd.h>
 
 TestHome::TestHome() : m_dir(std::make_unique<QTemporaryDir>())
@@ -56,3 +67,68 @@ void prepareTestEnvironment()
 
 QString sampleCorpusDir() { return QStringLiteral(TEVAKA_SOURCE_DIR "/sample/corpus"); }
 QString sampleDatabaseDir() { return QStringLiteral(TEVAKA_SAMPLE_DB_DIR); }
+
+bool hasVietnameseLetter(const QString &text)
+{
+    // Decomposed, a Vietnamese letter is a Latin base with one of these marks
+    // (breve, circumflex, horn, grave, acute, tilde, hook above, dot below).
+    // Pāli uses macron, dot below, dot above and tilde too, so only the
+    // precomposed code points of Latin Extended Additional and the Vietnamese
+    // letters of Latin-1/Extended-A count, as the reader would type them.
+    static const QString letters = QString::fromUtf8(
+        "ăâđêôơưĂÂĐÊÔƠƯ"
+        "àáảãạằắẳẵặầấẩẫậèéẻẽẹềếểễệìíỉĩịòóỏõọồốổỗộờớởỡợùúủũụừứửữựỳýỷỹỵ"
+        "ÀÁẢÃẠẰẮẲẴẶẦẤẨẪẬÈÉẺẼẸỀẾỂỄỆÌÍỈĨỊÒÓỎÕỌỒỐỔỖỘỜỚỞỠỢÙÚỦŨỤỪỨỬỮỰỲÝỶỸỴ");
+    // ñ, ā, ī, ū, ṭ, ḍ, ṇ, ḷ, ṃ, ṁ are Pāli and deliberately absent; ĩ and ũ
+    // are Vietnamese only.
+    for (const QChar c : text)
+        if (letters.contains(c))
+            return true;
+    return false;
+}
+
+QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt)
+{
+    QStringList found;
+    auto check = [&](const QObject *o, const QString &what, const QString &text) {
+        if (!text.isEmpty() && !exempt.contains(text) && hasVietnameseLetter(text))
+            found << QStringLiteral("%1 (%2 %3): %4")
+                         .arg(o->objectName(), QString::fromLatin1(o->metaObject()->className()), what, text);
+    };
+    QList<QWidget *> widgets {root};
+    widgets += root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->isWindow())
+            check(w, "title", w->windowTitle());
+        check(w, "tooltip", w->toolTip());
+        if (auto *l = qobject_cast<QLabel *>(w))
+            check(l, "text", l->text());
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            check(b, "text", b->text());
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            check(e, "placeholder", e->placeholderText());
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            check(g, "title", g->title());
+        if (auto *m = qobject_cast<QMenu *>(w))
+            check(m, "title", m->title());
+        if (auto *t = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < t->count(); ++i)
+                check(t, "tab", t->tabText(i));
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                check(c, "item", c->itemText(i));
+        if (auto *h = qobject_cast<QHeaderView *>(w)) {
+            if (QAbstractItemModel *m = h->model())
+                for (int i = 0; i < m->columnCount(); ++i)
+                    check(h, "column", m->headerData(i, h->orientation()).toString());
+        }
+        for (QAction *a : w->actions()) {
+            check(a, "action", a->text());
+            check(a, "action tooltip", a->toolTip());
+            if (a->menu())
+                for (QAction *sub : a->menu()->actions())
+                    check(sub, "menu item", sub->text());
+        }
+    }
+    return found;
+}

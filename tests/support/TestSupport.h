@@ -27,3 +27,17 @@ void prepareTestEnvironment();
 
 QString sampleCorpusDir();
 QString sampleDatabaseDir();
+
+class QWidget;
+
+// True when text holds a precomposed Vietnamese letter (ă â đ ê ô ơ ư, any
+// capital, and every tone-marked vowel). Combining marks alone do not count:
+// Pāli letters carry them too.
+bool hasVietnameseLetter(const QString &text);
+
+// Every text a reader can see in root and its children that holds a Vietnamese
+// letter: window titles, labels, buttons, actions (menus, tool bars, context
+// menus), tooltips, placeholders, tab and column headers, group boxes, combo
+// items. Each entry names its object, so a failure says where the text is.
+// Texts in `exempt` (exact matches) are skipped.
+QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt = {});
