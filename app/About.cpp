@@ -73,8 +73,8 @@ TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent)
     lbFreeware->setFont(QFont("Segoe UI", 9));
     imgTevaka = new QLabel(this);
     imgTevaka->setObjectName("imgTevaka");
-    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_MessageBoxInformation)
-                                                           : QApplication::windowIcon();
+    Q_INIT_RESOURCE(app);
+    const QIcon icon(QStringLiteral(":/app/tevaka.svg")); // the program's own icon
     imgTevaka->setPixmap(icon.pixmap(32, 32));
     imgTevaka->setFixedSize(32, 32);
 

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -37,7 +38,9 @@
 #include "look/FontStyle.h"
 #include "look/LanguageController.h"
 #include "look/LanguageManager.h"
+#include "look/QtTranslation.h"
 #include "look/SkinFile.h"
+#include "common/ViewHelpers.h"
 #include "reading/SuttaTreeModel.h"
 #include <QSignalBlocker>
 
@@ -79,7 +82,12 @@ void TfrmMain::CreateActions()
     acAbout = makeAction(this, "acAbout", QString::fromUtf8("Giới thiệu "));
     acUpdateInfo = makeAction(this, "acUpdateInfo", QString::fromUtf8("Thông tin cập nhật..."));
     acHelp = makeAction(this, "acHelp", QString::fromUtf8("Hướng dẫn sử dụng"));
-    acHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // Icons from the breeze theme (look/IconTheme.h), told apart at a glance.
+    const struct { QAction *action; const char *icon; } icons[] = {
+        {acExit, "application-exit"}, {acOption, "configure"}, {acOptionFormat, "configure"},
+        {acAbout, "help-about"}, {acUpdateInfo, "globe"}, {acHelp, "help-contents"}};
+    for (const auto &i : icons)
+        i.action->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
     acChangeLang = makeAction(this, "acChangeLang", QString());
 
     acDN = makeAction(this, "acDN", "&DN");
@@ -142,6 +150,14 @@ void TfrmMain::CreateActions()
     acOrganization = makeAction(this, "acOrganization", QString::fromUtf8(" Đánh dấu  "), false);
     acPhapCu = makeAction(this, "acPhapCu", QString::fromUtf8("Vui học  "), false);
     acPopupPC = makeAction(this, "acPopupPC", QString(), false);
+    const struct { QAction *action; const char *icon; } commandIcons[] = {
+        {acExpandTree, "expand-all"}, {acCollapseTree, "collapse-all"},
+        {acOtherTranslate, "view-split-left-right"}, {acDictionary, "accessories-dictionary-symbolic"},
+        {acGetWord, "accessories-dictionary-symbolic"}, {acSearchSutas, "system-search"},
+        {acFavSutta, "emblem-favorite"}, {acFocusHighlight, "draw-highlight"},
+        {acOrganization, "bookmarks-organize"}, {acPhapCu, "media-playback-start"}};
+    for (const auto &i : commandIcons)
+        i.action->setIcon(QIcon::fromTheme(QString::fromLatin1(i.icon)));
 
     // Shortcuts work wherever the focus is in the window.
     addActions({acFindDialog, acCopy, acSelectAll, acSearchSutas});
@@ -266,29 +282,31 @@ void TfrmMain::CreateLayout()
     contentLayout->setSpacing(2);
     auto *bar = new QHBoxLayout;
     bar->setSpacing(1);
-    auto small = [&](QAction *a, const char *name, QStyle::StandardPixmap icon) {
-        a->setIcon(style()->standardIcon(icon));
+    auto small = [&](QAction *a, const char *name, const char *icon) {
+        a->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
         auto *b = ToolButton(a, name, pnlContent);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setFixedSize(30, 25);
         bar->addWidget(b);
         return b;
     };
-    btnFindDialog = small(acFindDialog, "btnFindDialog", QStyle::SP_FileDialogContentsView);
-    btnCopy = small(acCopy, "btnCopy", QStyle::SP_FileDialogDetailedView);
-    btnSelectAll = small(acSelectAll, "btnSelectAll", QStyle::SP_FileDialogListView);
+    btnFindDialog = small(acFindDialog, "btnFindDialog", "edit-find");
+    btnCopy = small(acCopy, "btnCopy", "edit-copy");
+    btnSelectAll = small(acSelectAll, "btnSelectAll", "edit-select-all");
     bar->addSpacing(6);
-    btnPrint = small(acPrint, "btnPrint", QStyle::SP_DriveFDIcon);
-    btnPrintPreview = small(acPrintPreview, "btnPrintPreview", QStyle::SP_FileDialogInfoView);
-    btnSave = small(acSave, "btnSave", QStyle::SP_DialogSaveButton);
+    btnPrint = small(acPrint, "btnPrint", "document-print");
+    btnPrintPreview = small(acPrintPreview, "btnPrintPreview", "document-print-preview");
+    btnSave = small(acSave, "btnSave", "document-save-as");
     bar->addSpacing(6);
-    btnZoomIn = small(acZoomIn, "btnZoomIn", QStyle::SP_ArrowUp);
-    btnZoomOut = small(acZoomOut, "btnZoomOut", QStyle::SP_ArrowDown);
+    btnZoomIn = small(acZoomIn, "btnZoomIn", "zoom-in");
+    btnZoomOut = small(acZoomOut, "btnZoomOut", "zoom-out");
     bar->addSpacing(6);
     btnMarginWidth = new QToolButton(pnlContent);
     btnMarginWidth->setObjectName("btnMarginWidth");
     btnMarginWidth->setFixedSize(50, 25);
     btnMarginWidth->setPopupMode(QToolButton::MenuButtonPopup);
+    btnMarginWidth->setIcon(QIcon::fromTheme("distribute-horizontal-margin"));
+    btnMarginWidth->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnMarginWidth->setToolTip(QString::fromUtf8("Độ rộng lề"));
     bar->addWidget(btnMarginWidth);
     btnFocusHighlight = new QToolButton(pnlContent);
@@ -405,6 +423,8 @@ void TfrmMain::CreateMenus()
     ppTreeSutas->addActions({acFavSutta, acOtherTranslate});
 }
 
+std::function<bool()> TfrmMain::TrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+
 void TfrmMain::CreateTray()
 {
     ppMainTray = new QMenu(this);
@@ -414,9 +434,24 @@ void TfrmMain::CreateTray()
     ppMainTray->addActions({acAbout, acHelp, acUpdateInfo});
     ppMainTray->addSeparator();
     ppMainTray->addAction(acExit);
-    // Without a notification area there is no icon; nothing else depends on it.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // Without a notification area there is no icon yet: the panel may start
+    // after the program (autostart), so keep looking until one appears.
+    tmrTrayWatch = new QTimer(this);
+    tmrTrayWatch->setObjectName("tmrTrayWatch");
+    tmrTrayWatch->setInterval(kTrayWatchInterval);
+    connect(tmrTrayWatch, &QTimer::timeout, this, &TfrmMain::ShowTrayIcon);
+    ShowTrayIcon();
+}
+
+void TfrmMain::ShowTrayIcon()
+{
+    if (tiMainTray)
         return;
+    if (!TrayAvailable()) {
+        tmrTrayWatch->start();
+        return;
+    }
+    tmrTrayWatch->stop();
     tiMainTray = new QSystemTrayIcon(windowIcon(), this);
     tiMainTray->setObjectName("tiMainTray");
     tiMainTray->setToolTip("Tevaka Study");
@@ -499,6 +534,7 @@ bool TfrmMain::AskYesNo(const QString &caption, const QString &question)
 {
     QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("msgQuestion");
+    SetMessageBoxButtonTexts(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -547,7 +583,15 @@ void TfrmMain::acExitExecute()
 
 void TfrmMain::acHelpExecute()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(vAppPath + "UserGuide.pdf"));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(vAppPath + UserGuideFile(vInterfaceLang)));
+}
+
+QString TfrmMain::UserGuideFile(int interfaceLang)
+{
+    // The English guide when it is there; the Vietnamese one otherwise.
+    if (interfaceLang == 1 && QFileInfo::exists(vAppPath + "UserGuide.en.pdf"))
+        return QStringLiteral("UserGuide.en.pdf");
+    return QStringLiteral("UserGuide.pdf");
 }
 
 void TfrmMain::acUpdateInfoExecute()
@@ -639,6 +683,7 @@ void TfrmMain::acChangeLangExecute()
     const int position = qMax(0, bcbLanguage->currentIndex());
     LangManager().SetLanguageID(LangManager().LanguageIDs(position));
     vInterfaceLang = position;
+    QtTranslation::Apply(position); // Qt's own dialogs follow
     // The Pali-name column is left as it is.
     if (position == 0 || position == 1) {
         dbtSutas->setColumnHidden(TSuttaTreeModel::colNAME_TVC_VIE, position != 0);

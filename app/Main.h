@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class TLanguageController;
@@ -70,7 +71,12 @@ public:
     QToolButton *btnZoomIn, *btnZoomOut, *btnMarginWidth, *btnFocusHighlight, *btnOtherTranslate;
     QToolButton *btnPali, *btnViet, *btnEng;
     QMenu *ppContent, *ppTreeSutas, *ppMarginWidth, *ppMainTray, *ppTreeNames;
-    QSystemTrayIcon *tiMainTray = nullptr;
+    QSystemTrayIcon *tiMainTray = nullptr; // null while there is no notification area
+    QTimer *tmrTrayWatch = nullptr;         // looks for a notification area until one appears
+    static constexpr int kTrayWatchInterval = 3000;
+    // Whether a notification area exists now; replaceable by tests.
+    static std::function<bool()> TrayAvailable;
+    void ShowTrayIcon();
     QTimer *Timer1;
 
     // Collection and sutta of the page now shown (0 when none).
@@ -95,6 +101,8 @@ public:
     void acHelpExecute();
     void acUpdateInfoExecute();
     void tiMainTrayClick();
+    // The user guide beside the executable in the interface language.
+    static QString UserGuideFile(int interfaceLang);
 
     // Question box of the program: Yes/No, question icon, no owner window.
     static bool AskYesNo(const QString &caption, const QString &question);

@@ -143,8 +143,8 @@ void TfrmOptions::FormShow()
         {lcFormatItemHighlightColor, "Màu kết quả tìm kiếm", "Highlight color"},
         {lcSystemItemOpenAppWith, "Mở ứng dụng theo", "Open application with"},
         {lcSystemItemDhammapadaPopup, "Hiển thị popup Pháp Cú", "Dhammapada popup"},
-        {lcSystemItemSecondPerNo, "phút/1 lần", "second/1"},
-        {lcSystemItemStartWithWindows, "Khởi động cùng Windows", "Start with Windows"},
+        {lcSystemItemSecondPerNo, "phút/1 lần", "minutes"},
+        {lcSystemItemStartWithWindows, "Khởi động cùng hệ thống", "Start with the system"},
     };
     if (vInterfaceLang != 0 && vInterfaceLang != 1)
         return;

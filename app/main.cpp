@@ -6,7 +6,9 @@ int main(int argc, char *argv[])
 {
     PrepareProcessEnvironment();
     QApplication app(argc, argv);
-    app.setApplicationName("tevaka");
+    // The name, not the display name: Qt would append a display name to every caption.
+    app.setApplicationName("Tevaka");
+    app.setDesktopFileName("tevaka");
     app.setQuitOnLastWindowClosed(false);
     return RunEntrySequence();
 }

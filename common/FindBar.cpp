@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
+#include <QIcon>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
@@ -28,11 +28,11 @@ TFindBar::TFindBar(QWebEnginePage *page, QWidget *parent) : QWidget(parent), m_p
     m_edit->setClearButtonEnabled(true);
     m_edit->installEventFilter(this);
     m_previous = new QToolButton(this);
-    m_previous->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    m_previous->setIcon(QIcon::fromTheme("go-up"));
     m_next = new QToolButton(this);
-    m_next->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    m_next->setIcon(QIcon::fromTheme("go-down"));
     m_close = new QToolButton(this);
-    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_close->setIcon(QIcon::fromTheme("window-close"));
     m_close->setAutoRaise(true);
     m_status = new QLabel(this);
     layout->addWidget(m_caption);

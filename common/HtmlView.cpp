@@ -314,7 +314,8 @@ void THtmlView::saveAs()
     QString filter = htmlFilter;
     const QString path = QFileDialog::getSaveFileName(this, tx("Lưu thành tập tin", "Save as"),
                                                       title + QStringLiteral(".html"),
-                                                      htmlFilter + QStringLiteral(";;") + pdfFilter, &filter);
+                                                      htmlFilter + QStringLiteral(";;") + pdfFilter, &filter,
+                                                      QFileDialog::DontUseNativeDialog); // Qt's own: it speaks our language
     if (path.isEmpty())
         return;
     const bool pdf = QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0

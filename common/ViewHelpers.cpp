@@ -1,6 +1,9 @@
 #include "common/ViewHelpers.h"
 
 #include "common/HtmlPage.h"
+#include "settings/SettingsRecord.h"
+
+#include <QAbstractButton>
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -125,10 +128,27 @@ QString ColorToHTML(quint32 colour)
     return QString::asprintf("#%.2x%.2x%.2x", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
+void SetMessageBoxButtonTexts(QMessageBox &box)
+{
+    const bool english = vInterfaceLang == 1;
+    struct Text
+    {
+        QMessageBox::StandardButton button;
+        const char *vie, *eng;
+    };
+    static const Text texts[] = {{QMessageBox::Yes, "&Có", "&Yes"},
+                                 {QMessageBox::No, "&Không", "&No"},
+                                 {QMessageBox::Ok, "Đồng ý", "OK"}};
+    for (const Text &t : texts)
+        if (QAbstractButton *b = box.button(t.button))
+            b->setText(QString::fromUtf8(english ? t.eng : t.vie));
+}
+
 bool ConfirmDeleteRecord()
 {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8("Thông báo"),
                     QString::fromUtf8("Đồng ý xóa dữ liệu đang chọn?"),
                     QMessageBox::Yes | QMessageBox::No, nullptr);
+    SetMessageBoxButtonTexts(box);
     return box.exec() == QMessageBox::Yes;
 }

@@ -24,6 +24,12 @@ void HTMLBodyText(const QString &html, std::function<void(const QString &text)> 
 // the window background), resolved through the application palette.
 QString ColorToHTML(quint32 colour);
 
+class QMessageBox;
+// Sets the texts of the Yes, No and OK buttons of one of the program's own
+// message boxes by the interface language (Vietnamese "Có", "Không",
+// "Đồng ý"; English "Yes", "No", "OK"), whatever Qt's translation holds.
+void SetMessageBoxButtonTexts(QMessageBox &box);
+
 // Asks "Đồng ý xóa dữ liệu đang chọn?" (caption "Thông báo", question icon,
 // Yes and No, no owner window; Vietnamese whatever the interface language).
 // The silent abort is carried as the result: true only when the

@@ -2,6 +2,9 @@
 #include "common/AppGlobals.h"
 #include "data/Firebird.h"
 
+#include "common/ViewHelpers.h"
+
+#include <QDir>
 #include <QMessageBox>
 
 TfrmTevakaDM *frmTevakaDM = nullptr;
@@ -20,17 +23,21 @@ TfrmTevakaDM::~TfrmTevakaDM()
 
 QString TfrmTevakaDM::FailureText(int interfaceLang)
 {
+    // The first sentence as it always was; then what to check on this system.
     if (interfaceLang == 0)
         return QString::fromUtf8(
-            "Kết nối dữ liệu không thành công!\r\rCách 1: Nhấn chuột phải vào biểu tượng Tevaka trên Desktop -> "
-            "Chọn Run as Administrator\r\rCách 2: Vào Control Panel -> System Security -> Change User Account "
-            "Control Settings\r-> Chọn mức Notyfi thấp hơn trong cửa sổ mới hiện ra (Never Notify)\r-> OK và "
-            "khởi động lại máy!");
+            "Kết nối dữ liệu không thành công!\r\rHãy kiểm tra:\r- tập tin TEVAKA.FDB có trong thư mục chương trình "
+            "(%1);\r- tài khoản đang dùng đọc và ghi được tập tin đó;\r- không có chương trình nào khác (một Tevaka "
+            "khác, isql-fb) đang mở tập tin đó.\r\rNếu tập tin bị thiếu hoặc hỏng, hãy tạo lại dữ liệu bằng "
+            "tevaka-import (xem Hướng dẫn sử dụng).")
+            .arg(QDir::toNativeSeparators(vAppPath));
     if (interfaceLang == 1)
         return QStringLiteral(
-            "Can not connect to database!\r\rOpt 1: Click right mouse Tevaka symbol on Desktop -> Select Run as "
-            "Administator\r\rOpt 2: (Control Panel -> System Security -> Change User Account Control Settings\r-> "
-            "Set lower notify (Never Notify)\r-> OK and Restart operating system!)");
+            "Can not connect to database!\r\rPlease check that:\r- the file TEVAKA.FDB is in the program folder "
+            "(%1);\r- your account can read and write that file;\r- no other program (another Tevaka, isql-fb) has "
+            "that file open.\r\rIf the file is missing or damaged, rebuild the databases with tevaka-import "
+            "(see the user guide).")
+            .arg(QDir::toNativeSeparators(vAppPath));
     return QString();
 }
 
@@ -47,6 +54,7 @@ bool TfrmTevakaDM::DataModuleCreate()
         text.replace('\r', '\n');
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tevaka 2.0"), text, QMessageBox::Ok);
         box.setObjectName("msgConnectFailure");
+        SetMessageBoxButtonTexts(box);
         box.exec();
         vIsOKTevaka = false;
         return false;

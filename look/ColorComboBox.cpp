@@ -134,7 +134,9 @@ void TColorComboBox::setColorValue(quint32 value)
 
 void TColorComboBox::pick()
 {
-    const QColor c = QColorDialog::getColor(ToColor(colorValue()), this);
+    // Qt's own dialog, so it speaks the interface language under any desktop.
+    const QColor c = QColorDialog::getColor(ToColor(colorValue()), this, QString(),
+                                            QColorDialog::DontUseNativeDialog);
     if (c.isValid())
         setColorValue(FromColor(c));
 }

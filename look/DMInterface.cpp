@@ -1,8 +1,10 @@
 #include "look/DMInterface.h"
 #include "look/FontAliases.h"
 #include "look/FontStyle.h"
+#include "look/IconTheme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -18,6 +20,10 @@ TInterfaceDM::TInterfaceDM(QObject *parent) : QObject(parent)
     QFont hint("Tahoma", 8);
     SetFontQuality(hint);
     QToolTip::setFont(hint);
+    // Every window, dialog and message box shows the program's icon.
+    Q_INIT_RESOURCE(app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/tevaka.svg")));
+    IconTheme::ApplyFor(QApplication::palette());
 }
 
 TInterfaceDM::~TInterfaceDM()
@@ -51,4 +57,5 @@ void TInterfaceDM::ApplyUserSkin()
         QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(m_skin.palette);
     qApp->setStyleSheet(m_skin.styleSheet);
+    IconTheme::ApplyFor(m_skin.palette);
 }

@@ -2,11 +2,13 @@
 #include "common/HtmlView.h"
 #include "common/ViewHelpers.h"
 #include "data/dmTevaka.h"
+#include "look/LanguageController.h"
 #include "reading/SuttaPage.h"
 #include "settings/SettingsRecord.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -63,23 +65,23 @@ void TfrmOtherTranslation::FormCreate()
         move(r.topLeft());
     }
 
-    auto action = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon) {
-        auto *a = new QAction(style()->standardIcon(icon), caption, this);
+    auto action = [this](const char *name, const QString &caption, const char *icon) {
+        auto *a = new QAction(QIcon::fromTheme(QString::fromLatin1(icon)), caption, this);
         a->setObjectName(QString::fromLatin1(name));
         addAction(a);
         return a;
     };
-    acFindDialog = action("acFindDialog", QString::fromUtf8("Tìm..."), QStyle::SP_FileDialogContentsView);
+    acFindDialog = action("acFindDialog", QString::fromUtf8("Tìm..."), "edit-find");
     acFindDialog->setShortcut(QKeySequence("Ctrl+F"));
-    acCopy = action("acCopy", "Copy", QStyle::SP_FileDialogDetailedView);
+    acCopy = action("acCopy", "Copy", "edit-copy");
     acCopy->setShortcut(QKeySequence("Ctrl+C"));
-    acSelectAll = action("acSelectAll", "Select All", QStyle::SP_FileDialogListView);
+    acSelectAll = action("acSelectAll", "Select All", "edit-select-all");
     acSelectAll->setShortcut(QKeySequence("Ctrl+A"));
-    acPrint = action("acPrint", "In...", QStyle::SP_DriveFDIcon);
-    acPrintPreview = action("acPrintPreview", QString::fromUtf8("Xem trước khi in"), QStyle::SP_FileDialogInfoView);
-    acSave = action("acSave", QString::fromUtf8("Lưu..."), QStyle::SP_DialogSaveButton);
-    acZoomIn = action("acZoomIn", QString::fromUtf8("Phóng to"), QStyle::SP_ArrowUp);
-    acZoomOut = action("acZoomOut", QString::fromUtf8("Thu nhỏ"), QStyle::SP_ArrowDown);
+    acPrint = action("acPrint", "In...", "document-print");
+    acPrintPreview = action("acPrintPreview", QString::fromUtf8("Xem trước khi in"), "document-print-preview");
+    acSave = action("acSave", QString::fromUtf8("Lưu..."), "document-save-as");
+    acZoomIn = action("acZoomIn", QString::fromUtf8("Phóng to"), "zoom-in");
+    acZoomOut = action("acZoomOut", QString::fromUtf8("Thu nhỏ"), "zoom-out");
     for (QAction *a : {acFindDialog, acCopy, acSelectAll})
         a->setShortcutContext(Qt::WindowShortcut);
 
@@ -125,6 +127,8 @@ void TfrmOtherTranslation::FormCreate()
     connect(ebOtherContent, &THtmlView::contextMenuRequested, this,
             [this](const QPoint &globalPos) { ppOtherContent->popup(globalPos); });
     copyUpdate();
+    // One section for the windows of every sutta (their names carry the ID_TVC).
+    lcOtherTranslation = new TLanguageController(this, QStringLiteral("frmOtherTranslation"));
 }
 
 void TfrmOtherTranslation::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@ class THtmlView;
 class QAction;
 class QMenu;
 class QToolBar;
+class TLanguageController;
 
 // A sutta's alternative Vietnamese translation in a window of its own, beside
 // the main window. One window per sutta, found again by its name.
@@ -29,6 +30,8 @@ public:
     QToolBar *barOther;
     QMenu *ppOtherContent;
     QAction *acFindDialog, *acCopy, *acSelectAll, *acPrint, *acPrintPreview, *acSave, *acZoomIn, *acZoomOut;
+
+    TLanguageController *lcOtherTranslation;
 
     void LoadOtherContent();
 

@@ -7,6 +7,7 @@ packages=(g++ make cmake pkg-config
   firebird-dev firebird3.0-server-core firebird3.0-utils libcmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-core fonts-dejavu-core
+  breeze-icon-theme qt6-l10n-tools qt6-translations-l10n
   xvfb xauth pulseaudio sox lame poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -242,20 +242,24 @@ private slots:
         QTest::addColumn<int>("lang");
         QTest::addColumn<QString>("fontCaption");
         QTest::addColumn<QString>("intervalCaption");
-        QTest::newRow("Vietnamese") << 0 << QString::fromUtf8("Phông chữ") << QString::fromUtf8("phút/1 lần");
-        QTest::newRow("English") << 1 << "Font name" << "second/1";
-        QTest::newRow("other") << 2 << QString() << QString();
+        QTest::addColumn<QString>("startCaption");
+        QTest::newRow("Vietnamese") << 0 << QString::fromUtf8("Phông chữ") << QString::fromUtf8("phút/1 lần")
+                                    << QString::fromUtf8("Khởi động cùng hệ thống");
+        QTest::newRow("English") << 1 << "Font name" << "minutes" << "Start with the system";
+        QTest::newRow("other") << 2 << QString() << QString() << QString();
     }
     void captionsByInterfaceLanguage()
     {
         QFETCH(int, lang);
         QFETCH(QString, fontCaption);
         QFETCH(QString, intervalCaption);
+        QFETCH(QString, startCaption);
         vInterfaceLang = lang;
         TfrmOptions dlg;
         dlg.show();
         QCOMPARE(dlg.lcFormatItemFontName->text(), fontCaption);
         QCOMPARE(dlg.lcSystemItemSecondPerNo->text(), intervalCaption);
+        QCOMPARE(dlg.lcSystemItemStartWithWindows->text(), startCaption);
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Tùy chọn"));
     }
 };

@@ -12,7 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QSet>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
+#include <functional>
 #include <QWidget>
 #include <unistd.h>
 
@@ -81,7 +85,9 @@ bool hasVietnameseLetter(const QString &text)
         "ÀÁẢÃẠẰẮẲẴẶẦẤẨẪẬÈÉẺẼẸỀẾỂỄỆÌÍỈĨỊÒÓỎÕỌỒỐỔỖỘỜỚỞỠỢÙÚỦŨỤỪỨỬỮỰỲÝỶỸỴ");
     // ñ, ā, ī, ū, ṭ, ḍ, ṇ, ḷ, ṃ, ṁ are Pāli and deliberately absent; ĩ and ũ
     // are Vietnamese only.
-    for (const QChar c : text)
+    // Composed first, so a Vietnamese letter typed as base + marks counts too;
+    // composing leaves Pāli letters outside the list.
+    for (const QChar c : text.normalized(QString::NormalizationForm_C))
         if (letters.contains(c))
             return true;
     return false;
@@ -94,6 +100,19 @@ QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt)
         if (!text.isEmpty() && !exempt.contains(text) && hasVietnameseLetter(text))
             found << QStringLiteral("%1 (%2 %3): %4")
                          .arg(o->objectName(), QString::fromLatin1(o->metaObject()->className()), what, text);
+    };
+    // Menus at any depth, each once (menus are often reached several ways).
+    QSet<const QMenu *> menusSeen;
+    std::function<void(const QMenu *)> checkMenu = [&](const QMenu *menu) {
+        if (menusSeen.contains(menu))
+            return;
+        menusSeen.insert(menu);
+        check(menu, "title", menu->title());
+        for (QAction *a : menu->actions()) {
+            check(a, "menu item", a->text());
+            if (a->menu())
+                checkMenu(a->menu());
+        }
     };
     QList<QWidget *> widgets {root};
     widgets += root->findChildren<QWidget *>();
@@ -122,12 +141,19 @@ QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt)
                 for (int i = 0; i < m->columnCount(); ++i)
                     check(h, "column", m->headerData(i, h->orientation()).toString());
         }
+        if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+            check(s, "special value", s->specialValueText());
+        if (auto *s = qobject_cast<QSpinBox *>(w)) {
+            check(s, "prefix", s->prefix());
+            check(s, "suffix", s->suffix());
+        }
+        if (auto *b = qobject_cast<QToolButton *>(w); b && b->menu())
+            checkMenu(b->menu()); // a button's menu may have no parent
         for (QAction *a : w->actions()) {
             check(a, "action", a->text());
             check(a, "action tooltip", a->toolTip());
             if (a->menu())
-                for (QAction *sub : a->menu()->actions())
-                    check(sub, "menu item", sub->text());
+                checkMenu(a->menu());
         }
     }
     return found;

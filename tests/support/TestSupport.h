@@ -30,14 +30,16 @@ QString sampleDatabaseDir();
 
 class QWidget;
 
-// True when text holds a precomposed Vietnamese letter (ă â đ ê ô ơ ư, any
-// capital, and every tone-marked vowel). Combining marks alone do not count:
-// Pāli letters carry them too.
+// True when text holds a Vietnamese letter (ă â đ ê ô ơ ư, any capital, and
+// every tone-marked vowel), precomposed or typed as base + marks that compose
+// to one. Combining marks alone do not count: Pāli letters carry them too.
 bool hasVietnameseLetter(const QString &text);
 
 // Every text a reader can see in root and its children that holds a Vietnamese
 // letter: window titles, labels, buttons, actions (menus, tool bars, context
-// menus), tooltips, placeholders, tab and column headers, group boxes, combo
-// items. Each entry names its object, so a failure says where the text is.
+// menus and their submenus at any depth, tool-button menus), tooltips,
+// placeholders, tab and column headers, group boxes, combo items, spin-box
+// prefixes and suffixes. Menus fill some items only when they open: show
+// them (or emit aboutToShow) first. Each entry names its object, so a failure says where the text is.
 // Texts in `exempt` (exact matches) are skipped.
 QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt = {});
