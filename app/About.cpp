@@ -3,6 +3,7 @@
 #include "common/HtmlView.h"
 #include "look/FontStyle.h"
 #include "look/LanguageController.h"
+#include "settings/SettingsRecord.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,15 +20,22 @@
 
 QString TfrmGioithieu::AboutPage()
 {
-    return QString::fromUtf8(R"(<!DOCTYPE html>
-<html lang="vi"><head><meta charset="utf-8">
-<style>
+    return vInterfaceLang == 1 ? AboutPageEnglish() : AboutPageVietnamese();
+}
+
+static const char kAboutStyle[] = R"(<style>
 body { font-family: "Segoe UI", sans-serif; font-size: 9.5pt; margin: 6px 8px; line-height: 1.35; }
 ::-webkit-scrollbar { display: none; }
 h3 { font-size: 11pt; margin: 0 0 6px 0; color: #800000; }
 p { margin: 0 0 7px 0; }
 ul { margin: 0 0 7px 0; padding-left: 18px; }
-</style></head><body>
+</style>)";
+
+QString TfrmGioithieu::AboutPageVietnamese()
+{
+    return QString::fromUtf8(R"(<!DOCTYPE html>
+<html lang="vi"><head><meta charset="utf-8">
+%2</head><body>
 <h3>Tevaka – đọc và học Kinh Tạng Pāli</h3>
 <p>Tevaka là phần mềm giúp đọc và tìm hiểu các bài kinh thuộc Tạng Kinh Pāli
 (Trường Bộ, Trung Bộ, Tăng Chi Bộ, Tương Ưng Bộ và Tiểu Bộ). Mỗi bài kinh xem được
@@ -47,7 +55,36 @@ và của Tỳ khưu Indacanda (Tiểu Bộ), theo bản đăng trên
 không nhằm mục đích thương mại.</p>
 <p>Góp ý, báo lỗi: <a href="%1/issues">trang góp ý của dự án</a>.</p>
 </body></html>
-)").arg(ProgramWebPage());
+)").arg(ProgramWebPage(), QString::fromLatin1(kAboutStyle));
+}
+
+
+// The same page for the English interface: one language at a time.
+QString TfrmGioithieu::AboutPageEnglish()
+{
+    return QString::fromUtf8(R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8">
+%2</head><body>
+<h3>Tevaka – reading and studying the Pāli suttas</h3>
+<p>Tevaka helps you read and study the discourses of the Pāli Sutta Piṭaka (the Long, Middle-length, Numbered,
+Linked and Minor collections). Every sutta reads in Pāli, Vietnamese or English, with a dictionary, search,
+marked passages and a daily Dhammapada verse.</p>
+<p>Sources of the texts:</p>
+<ul>
+<li>The Pāli texts (Mahāsaṅgīti) and the English translations of Bhikkhu Sujato
+from <a href="https://suttacentral.net/">SuttaCentral</a>
+(<a href="https://github.com/suttacentral/bilara-data">bilara-data</a>).</li>
+<li>The Vietnamese translations of the Venerable Thích Minh Châu (the Middle-length Discourses revised by Bình Anson)
+and of Bhikkhu Indacanda (the Minor Collection), as published on
+<a href="https://suttacentral.net/">SuttaCentral</a>.</li>
+<li>The other Vietnamese translation of the Dhammapada by the Venerable Thích Thiện Siêu, from
+<a href="https://github.com/bixycler/PhapCu-Dhammapada">PhapCu-Dhammapada</a>.</li>
+</ul>
+<p>The translations remain the property of their translators. Tevaka is distributed <b>free of charge</b>,
+for no commercial purpose.</p>
+<p>Suggestions and bug reports: <a href="%1/issues">the project's feedback page</a>.</p>
+</body></html>
+)").arg(ProgramWebPage(), QString::fromLatin1(kAboutStyle));
 }
 
 TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent)

@@ -26,7 +26,10 @@ public:
     void wbAboutBeforeNavigate2(const QUrl &url, bool &cancel);
     void lbUpdateInfoClick();
 
+    // The About page in the interface language (Vietnamese unless English).
     static QString AboutPage();
+    static QString AboutPageVietnamese();
+    static QString AboutPageEnglish();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

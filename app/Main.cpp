@@ -298,8 +298,8 @@ void TfrmMain::CreateLayout()
     btnPrintPreview = small(acPrintPreview, "btnPrintPreview", "document-print-preview");
     btnSave = small(acSave, "btnSave", "document-save-as");
     bar->addSpacing(6);
-    btnZoomIn = small(acZoomIn, "btnZoomIn", "zoom-in");
-    btnZoomOut = small(acZoomOut, "btnZoomOut", "zoom-out");
+    btnZoomIn = small(acZoomIn, "btnZoomIn", "format-font-size-more");
+    btnZoomOut = small(acZoomOut, "btnZoomOut", "format-font-size-less");
     bar->addSpacing(6);
     btnMarginWidth = new QToolButton(pnlContent);
     btnMarginWidth->setObjectName("btnMarginWidth");

@@ -80,8 +80,8 @@ void TfrmOtherTranslation::FormCreate()
     acPrint = action("acPrint", "In...", "document-print");
     acPrintPreview = action("acPrintPreview", QString::fromUtf8("Xem trước khi in"), "document-print-preview");
     acSave = action("acSave", QString::fromUtf8("Lưu..."), "document-save-as");
-    acZoomIn = action("acZoomIn", QString::fromUtf8("Phóng to"), "zoom-in");
-    acZoomOut = action("acZoomOut", QString::fromUtf8("Thu nhỏ"), "zoom-out");
+    acZoomIn = action("acZoomIn", QString::fromUtf8("Phóng to"), "format-font-size-more");
+    acZoomOut = action("acZoomOut", QString::fromUtf8("Thu nhỏ"), "format-font-size-less");
     for (QAction *a : {acFindDialog, acCopy, acSelectAll})
         a->setShortcutContext(Qt::WindowShortcut);
 

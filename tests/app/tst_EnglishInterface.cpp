@@ -6,6 +6,7 @@
 #include "app/DataModules.h"
 #include "app/Main.h"
 #include "app/Options.h"
+#include <QPlainTextEdit>
 #include "common/AppGlobals.h"
 #include "common/HtmlView.h"
 #include "common/ViewHelpers.h"
@@ -135,6 +136,9 @@ private slots:
             QVERIFY2(found.isEmpty(), qPrintable(w->objectName() + ":\n" + found.join('\n')));
         }
         QCOMPARE(other->windowTitle(), caption);
+        // The About page speaks the interface language too (names of people aside).
+        QVERIFY(about.mmAbout->toPlainText().contains(QLatin1String("<html lang=\"en\">")));
+        QVERIFY(about.mmAbout->toPlainText().contains(QLatin1String("Sources of the texts")));
         QCOMPARE(other->acPrint->text(), QStringLiteral("Print..."));
         // Back in Vietnamese the window's designed texts return.
         setLanguage(0);
