@@ -319,7 +319,8 @@ void TfrmMain::CreateLayout()
     connect(btnFocusHighlight, &QToolButton::clicked, acFocusHighlight, &QAction::trigger);
     bar->addWidget(btnFocusHighlight);
     btnOtherTranslate = ToolButton(acOtherTranslate, "btnOtherTranslate", pnlContent);
-    btnOtherTranslate->setFixedSize(120, 25);
+    btnOtherTranslate->setFixedHeight(25);
+    btnOtherTranslate->setMinimumWidth(120); // wider when its caption needs it (English, with the icon)
     btnOtherTranslate->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnOtherTranslate->setVisible(false);
     bar->addWidget(btnOtherTranslate);

@@ -146,8 +146,11 @@ void TfrmOtherTranslation::LoadOtherContent()
         return;
     static const TSettingsRecord defaults;
     const TSettingsRecord &s = frmTevakaDM ? *frmTevakaDM : defaults;
+    // A stored page keeps its own background; the skin's text colour, meant for
+    // the system background, would then be unreadable on it (light on light).
+    const bool ownBackground = vOtherContent.contains("background");
     ebOtherContent->setHostStyleSheet(SuttaPage::HostStyleSheet(ColorToHTML(s.vBgColor))
-                                      + SuttaPage::SystemTextColorRule(s.vBgColor));
+                                      + (ownBackground ? QString() : SuttaPage::SystemTextColorRule(s.vBgColor)));
     ebOtherContent->loadHtml(SuttaPage::ComposeOtherPage(vOtherContent, vFontName, s.vMarginWidth));
     FIsStartPage = false;
 }
