@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -474,6 +475,13 @@ void TfrmMain::FormCreate()
     BuildLanguageList();
     SuttaTree = new TSuttaTree(this);
     Reader = new TReaderCommands(this);
+    connect(SuttaTree, &TSuttaTree::contentChanged, this, [this] {
+        // A group row shows no sutta; the one shown before stays the last.
+        if (CurrentTVC() > 0 && CurrentTVK() >= 1 && CurrentTVK() <= 5) {
+            m_shownTVK = CurrentTVK();
+            m_shownTVC = CurrentTVC();
+        }
+    });
     InitMainForm();
     SuttaTree->LoadContentData();
     Timer1->start();
@@ -488,7 +496,7 @@ void TfrmMain::InitMainForm()
     vTevakaBook = 0;
     if (dm) {
         switch (dm->vOpenSutta) {
-        case 1: vTevakaBook = dm->vLastTevaka; break;
+        case 1: vTevakaBook = dm->vLastTevaka >= 1 && dm->vLastTevaka <= 5 ? dm->vLastTevaka : 1; break;
         case 2: vTevakaBook = QRandomGenerator::global()->bounded(1, 6); break;
         case 3: vTevakaBook = 1; break;
         default: break;
@@ -550,16 +558,38 @@ static bool askQuit()
 
 bool TfrmMain::FormClose()
 {
-    if (!askQuit())
+    if (!askQuit() || m_exiting) // a signal may have ended the program while asking
         return false;
+    StoreLastPosition();
+    return true;
+}
+
+void TfrmMain::StoreLastPosition()
+{
+    if (m_shownTVC <= 0)
+        return; // nothing shown in this session: both values stay as stored
     Registry::Key key;
     if (key.open(Registry::RootKey::CurrentUser, Registry::kOptionsKey, true)) {
-        if (!key.writeInteger("LastTevaka", CurrentTVK()) || !key.writeInteger("LastSutta", CurrentTVC())) {
+        if (!key.writeInteger("LastTevaka", m_shownTVK) || !key.writeInteger("LastSutta", m_shownTVC)) {
             key.writeInteger("LastTevaka", 1);
             key.writeInteger("LastSutta", 1);
         }
     }
-    return true;
+}
+
+void TfrmMain::EndBySignal()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    StoreLastPosition();
+    // Leave every modal loop (the exit question, options, About...): the
+    // question's answer then counts as No.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    // exit() rather than quit(): quit() would first try to close the windows.
+    QCoreApplication::exit(0);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -104,6 +104,13 @@ public:
     // The user guide beside the executable in the interface language.
     static QString UserGuideFile(int interfaceLang);
 
+    // Stores the last sutta shown in this session as LastTevaka and LastSutta
+    // (1 and 1 when a write fails); nothing when none was shown.
+    void StoreLastPosition();
+    // A termination signal: leaves any modal loop, asks nothing, stores the
+    // last position as a confirmed close does, and ends the event loop.
+    void EndBySignal();
+
     // Question box of the program: Yes/No, question icon, no owner window.
     static bool AskYesNo(const QString &caption, const QString &question);
 
@@ -123,6 +130,7 @@ private:
 
     bool m_shown = false;
     bool m_exiting = false;
+    int m_shownTVK = 0, m_shownTVC = 0; // the last sutta shown in this session
 };
 
 extern QPointer<TfrmMain> frmMain;

@@ -6,6 +6,8 @@
 #include "settings/SettingsRecord.h"
 
 #include <QCheckBox>
+#include <QList>
+#include <QPair>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -188,19 +190,42 @@ void TfrmOptions::LoadOptions()
     ccbSeachHighlightColor->setColorValue(quint32(n));
 }
 
+QString TfrmOptions::ChosenFont() const
+{
+    // The list entry the text names; typed text that names no font is no choice.
+    const int index = cbFontName->findText(cbFontName->currentText().trimmed(), Qt::MatchFixedString);
+    return index >= 0 ? cbFontName->itemText(index) : QString();
+}
+
 bool TfrmOptions::SaveOptions()
 {
     Key key;
     if (!key.open(RootKey::CurrentUser, kOptionsKey, true))
         return false;
-    // The font is the list entry the text selects; text matching no entry fails.
-    const int font = cbFontName->findText(cbFontName->currentText(), Qt::MatchFixedString);
-    return key.writeInteger("OpenSutta", cbOpenSutta->currentIndex() + 1)
-        && key.writeInteger("PopupActive", cbPopupActive->isChecked() ? 1 : 0)
-        && key.writeInteger("PopupTime", sePopupTime->value()) && font >= 0
-        && key.writeString("FontName", cbFontName->itemText(font))
-        && key.writeInteger("BgColor", qint32(ccbBgColor->colorValue()))
-        && key.writeInteger("SeachHighlightColor", qint32(ccbSeachHighlightColor->colorValue()));
+    // Only what the controls really hold: a list with no entry chosen keeps
+    // the stored value rather than store an empty font or a colour nobody chose.
+    QList<QPair<QString, Value>> values;
+    auto integer = [&values](const char *name, qint32 number) {
+        Value v;
+        v.type = Value::Integer;
+        v.number = number;
+        values.append({QString::fromLatin1(name), v});
+    };
+    if (cbOpenSutta->currentIndex() >= 0)
+        integer("OpenSutta", cbOpenSutta->currentIndex() + 1);
+    integer("PopupActive", cbPopupActive->isChecked() ? 1 : 0);
+    integer("PopupTime", sePopupTime->value());
+    if (const QString font = ChosenFont(); !font.isEmpty()) {
+        Value v;
+        v.type = Value::String;
+        v.text = font;
+        values.append({QStringLiteral("FontName"), v});
+    }
+    if (ccbBgColor->list()->currentIndex() >= 0)
+        integer("BgColor", qint32(ccbBgColor->colorValue()));
+    if (ccbSeachHighlightColor->list()->currentIndex() >= 0)
+        integer("SeachHighlightColor", qint32(ccbSeachHighlightColor->colorValue()));
+    return key.writeValues(values); // all of them, or none
 }
 
 void TfrmOptions::acDefaultExecute()
@@ -217,11 +242,15 @@ void TfrmOptions::acDefaultExecute()
 void TfrmOptions::acOKExecute()
 {
     SaveOptions();
-    vFontName = cbFontName->currentText();
+    if (const QString font = ChosenFont(); !font.isEmpty())
+        vFontName = font;
     if (TfrmTevakaDM *dm = frmTevakaDM) {
-        dm->vBgColor = ccbBgColor->colorValue();
-        dm->vHighlightColor = ccbSeachHighlightColor->colorValue();
-        dm->vOpenSutta = cbOpenSutta->currentIndex() + 1;
+        if (ccbBgColor->list()->currentIndex() >= 0)
+            dm->vBgColor = ccbBgColor->colorValue();
+        if (ccbSeachHighlightColor->list()->currentIndex() >= 0)
+            dm->vHighlightColor = ccbSeachHighlightColor->colorValue();
+        if (cbOpenSutta->currentIndex() >= 0)
+            dm->vOpenSutta = cbOpenSutta->currentIndex() + 1;
         dm->vPopupTime = sePopupTime->value();
         dm->vPopupActive = cbPopupActive->isChecked();
     }

@@ -44,6 +44,7 @@ private:
     void FormShow();
     void LoadOptions();
     bool SaveOptions();
+    QString ChosenFont() const;
     void setFontText(const QString &family);
 
     TLanguageController *m_language = nullptr;

@@ -1,16 +1,49 @@
 #include "app/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
+#include <sys/file.h>
 #include <unistd.h>
 
 TSingleInstance::TSingleInstance(QObject *parent) : QObject(parent) {}
 
-QString TSingleInstance::ServerName(const QString &appPath)
+// The folder as the file system knows it: links resolved, no "." or "..".
+static QString canonicalFolder(const QString &appPath)
 {
-    const QByteArray hash = QCryptographicHash::hash(appPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString canonical = QFileInfo(appPath).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(appPath).absolutePath()) : canonical;
+}
+
+static QString folderKey(const QString &appPath)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(canonicalFolder(appPath).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("tevaka-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+}
+
+QString TSingleInstance::ServerName(const QString &appPath) { return folderKey(appPath); }
+
+bool TSingleInstance::Lock(const QString &appPath)
+{
+    if (m_lock.isOpen())
+        return true;
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isWritable())
+        dir = QDir::tempPath();
+    m_lock.setFileName(dir + '/' + folderKey(appPath) + ".lock");
+    // Qt opens files close-on-exec, so helper processes never inherit the lock.
+    if (!m_lock.open(QIODevice::ReadWrite))
+        return false;
+    if (flock(m_lock.handle(), LOCK_EX | LOCK_NB) != 0) {
+        m_lock.close();
+        return false;
+    }
+    return true;
 }
 
 bool TSingleInstance::HandOverToRunning(const QString &appPath)
@@ -25,13 +58,30 @@ bool TSingleInstance::HandOverToRunning(const QString &appPath)
     return socket.waitForReadyRead(3000) && socket.readAll().startsWith("ok");
 }
 
+bool TSingleInstance::Acquire(const QString &appPath, bool *handedOver)
+{
+    *handedOver = false;
+    // The owner listens right after taking the lock; give a starting one time.
+    const QDeadlineTimer deadline(15000);
+    while (!Lock(appPath)) {
+        if (HandOverToRunning(appPath)) {
+            *handedOver = true;
+            return false;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 bool TSingleInstance::Listen(const QString &appPath)
 {
     const QString name = ServerName(appPath);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {
-        // A stale endpoint of a crashed instance (nobody answered above).
+        // A stale endpoint of an instance that was killed: this process holds the lock.
         QLocalServer::removeServer(name);
         if (!m_server->listen(name))
             return false;

@@ -3,6 +3,8 @@
 #include "app/Main.h"
 #include "app/SingleInstance.h"
 #include "common/AppGlobals.h"
+#include "app/TerminationSignals.h"
+#include "data/ClientSchema.h"
 #include "data/DictionaryDM.h"
 #include "data/Firebird.h"
 #include "data/dmClients.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTextStream>
 #include <ctime>
 #include <memory>
@@ -60,16 +63,33 @@ int RunEntrySequence()
 {
     InitAppPath();
 
+    // A termination signal from here on ends the program in order (see below).
+    TTerminationSignals terminations;
+    QPointer<TfrmMain> window;
+    QObject::connect(&terminations, &TTerminationSignals::received, &terminations, [&window] {
+        if (window)
+            window->EndBySignal();
+        else
+            QCoreApplication::exit(0); // leaves a message box shown while starting
+    });
+
     TSingleInstance instance;
-    if (instance.HandOverToRunning(vAppPath))
-        return 0;
+    bool handedOver = false;
+    if (!instance.Acquire(vAppPath, &handedOver)) {
+        if (!handedOver)
+            QTextStream(stderr) << "tevaka: another instance holds " << vAppPath << " and does not answer" << Qt::endl;
+        return handedOver ? 0 : 1;
+    }
     instance.Listen(vAppPath);
+    // Left by a creation that was interrupted; no other process can be making one now.
+    ClientSchema::RemoveStaleTemporaries(vAppPath + "TEVAKACLIENT.FDB");
 
     TDataModules modules;
     if (!modules.Create())
         return 1;
 
     auto main = std::make_unique<TfrmMain>();
+    window = main.get();
     QObject::connect(&instance, &TSingleInstance::activationRequested, main.get(), &TfrmMain::BringToFront);
     if (QCoreApplication::arguments().contains("--first-page-time")) {
         // Measures the start: prints the time to the first page shown, then ends.

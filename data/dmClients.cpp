@@ -28,16 +28,22 @@ void TfrmClientsDM::DataModuleCreate(QSqlDatabase *content)
 {
     vIsOKClients = true;
     const QString path = vAppPath + "TEVAKACLIENT.FDB";
-    bool created = false;
+    const bool withContent = content && content->isOpen();
     // QFileInfo::exists is false for a dangling link too; never create over anything that is there.
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        created = ClientSchema::Create(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (withContent)
+            ClientSchema::Create(path, *content);
+        else
+            ClientSchema::Create(path);
+    }
 
     if (!Firebird::Open(dbClientTevaka, "dbClientTevaka", path) || !trClientTevaka.StartTransaction(dbClientTevaka)) {
         vIsOKClients = false;
         return;
     }
-    if (created && content && content->isOpen())
+    // Heals a file that lacks rows (made by an older build, or suttas added to
+    // the content since): silently, and a failure changes nothing.
+    if (withContent)
         ClientSchema::AddMissingSuttas(dbClientTevaka, *content);
     vDefFocusSQL = QString::fromLatin1(kFocusSQL);
 }

@@ -13,9 +13,11 @@ public:
     explicit TfrmClientsDM(QObject *parent = nullptr);
     ~TfrmClientsDM() override;
 
-    // Connects; a missing file is first created empty and filled with one
-    // SUTTA_LIST row per sutta of the content database. A file that exists but
-    // cannot be opened is left untouched and only clears vIsOKClients.
+    // Connects; a missing file is first created, complete with one SUTTA_LIST
+    // row per sutta of the content database, under a temporary name. At every
+    // start the rows missing for suttas of the content database are added.
+    // A file that exists but cannot be opened is left untouched and only
+    // clears vIsOKClients.
     void DataModuleCreate(QSqlDatabase *content);
 
     // The passage list's select statement as designed.

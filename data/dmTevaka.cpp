@@ -44,6 +44,7 @@ QString TfrmTevakaDM::FailureText(int interfaceLang)
 bool TfrmTevakaDM::DataModuleCreate()
 {
     vIsOKTevaka = true;
+    StoreMissingDefaults();
     ReadSystemOptions();
     if (vAppPath.isEmpty())
         InitAppPath();

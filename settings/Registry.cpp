@@ -72,53 +72,108 @@ static bool writeDesktopExec(const QString &file, const QString &name, const QSt
 {
     if (exec.isEmpty()) // not registered: the entry goes away
         return !QFile::exists(file) || QFile::remove(file);
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(name, exec);
-    f.write(text.toUtf8());
+    return WriteFileAtomically(file, text.toUtf8());
+}
+
+static Value parseEntry(const QJsonValue &stored)
+{
+    const QJsonObject entry = stored.toObject();
+    const QString type = entry.value("type").toString();
+    const QJsonValue data = entry.value("data");
+    Value v;
+    v.type = Value::Other;
+    if (type == "string" && data.isString()) {
+        v.type = Value::String;
+        v.text = data.toString();
+    } else if (type == "expandstring" && data.isString()) {
+        v.type = Value::ExpandString;
+        v.text = data.toString();
+    } else if (type == "integer" && data.isDouble()) {
+        const double d = data.toDouble();
+        // A 32-bit value, signed or unsigned (system colours use the high bit).
+        if (d == qint64(d) && d >= -2147483648.0 && d <= 4294967295.0) {
+            v.type = Value::Integer;
+            v.number = qint32(quint32(qint64(d)));
+        }
+    }
+    return v;
+}
+
+static QJsonObject entryOf(const Value &v)
+{
+    QJsonObject entry;
+    switch (v.type) {
+    case Value::String: entry["type"] = "string"; entry["data"] = v.text; break;
+    case Value::ExpandString: entry["type"] = "expandstring"; entry["data"] = v.text; break;
+    case Value::Integer: entry["type"] = "integer"; entry["data"] = qint64(v.number); break;
+    case Value::None:
+    case Value::Other: break;
+    }
+    return entry;
+}
+
+static bool sameKind(Value::Type a, Value::Type b)
+{
+    auto text = [](Value::Type t) { return t == Value::String || t == Value::ExpandString; };
+    return a == b || (text(a) && text(b));
+}
+
+static bool &unreadableFiles()
+{
+    static bool on = false;
+    return on;
+}
+
+void SetUnreadableFilesForTest(bool on) { unreadableFiles() = on; }
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // QSaveFile buffers: a failed write may only show in the flush, and Qt 6.4's
+    // commit() renames over the original even then. Check both before committing.
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+        f.cancelWriting(); // the temporary is discarded
+        return false;
+    }
     return f.commit();
 }
 
-bool Key::load(bool *corrupt)
+Key::Load Key::load()
 {
-    *corrupt = false;
-    m_values.clear();
+    m_object = QJsonObject();
+    m_bytes.clear();
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return Load::Missing;
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (unreadableFiles() || !f.open(QIODevice::ReadOnly))
+        return Load::Unreadable;
+    m_bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Load::Unreadable;
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        *corrupt = true;
-        return false;
-    }
-    const QJsonObject obj = doc.object();
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        const QJsonObject entry = it.value().toObject();
-        const QString type = entry.value("type").toString();
-        const QJsonValue data = entry.value("data");
-        Value v;
-        if (type == "string" && data.isString()) {
-            v.type = Value::String;
-            v.text = data.toString();
-        } else if (type == "expandstring" && data.isString()) {
-            v.type = Value::ExpandString;
-            v.text = data.toString();
-        } else if (type == "integer" && data.isDouble()) {
-            const double d = data.toDouble();
-            if (d != qint64(d) || d < -2147483648.0 || d > 4294967295.0)
-                continue; // not a 32-bit number: unreadable, as a value of an unknown type
-            v.type = Value::Integer;
-            v.number = qint32(quint32(qint64(d)));
-        } else {
-            continue; // a type this program does not read
-        }
-        m_values.insert(it.key(), v);
-    }
-    return true;
+    const QJsonDocument doc = QJsonDocument::fromJson(m_bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return Load::Corrupt;
+    m_object = doc.object();
+    return Load::Ok;
+}
+
+bool Key::keepAside()
+{
+    if (m_keptAside)
+        return true;
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    QString aside = m_path + ".damaged-" + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = m_path + ".damaged-" + stamp + '-' + QString::number(n);
+    m_keptAside = WriteFileAtomically(aside, m_bytes);
+    return m_keptAside;
 }
 
 bool Key::open(RootKey root, const QString &key, bool create)
@@ -127,33 +182,43 @@ bool Key::open(RootKey root, const QString &key, bool create)
     m_path = KeyPath(root, key);
     m_autostart = m_path.endsWith("/autostart");
     m_open = false;
-    m_values.clear();
+    m_keptAside = false;
+    m_object = QJsonObject();
     if (m_autostart) {
         m_open = QFileInfo(m_path).isDir() || (create && QDir().mkpath(m_path));
         return m_open;
     }
-    bool corrupt = false;
-    if (load(&corrupt)) {
+    switch (load()) {
+    case Load::Ok:
         m_open = true;
         return true;
-    }
-    if (!create)
-        return false;
-    if (corrupt) {
-        // Keep the damaged file for inspection rather than overwrite it.
-        const QString aside = m_path + ".damaged-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-        if (!QFile::rename(m_path, aside))
+    case Load::Unreadable:
+        return false; // never write over what could not be read
+    case Load::Corrupt:
+        // The damaged file is kept before anything replaces it.
+        if (!create || !keepAside())
             return false;
-    }
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return false;
-    if (!QFileInfo::exists(m_path)) {
-        QSaveFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly) || f.write("{}\n") < 0 || !f.commit())
+        break;
+    case Load::Missing:
+        if (!create)
             return false;
+        break;
     }
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || !WriteFileAtomically(m_path, "{\n}\n"))
+        return false;
+    m_bytes = "{\n}\n";
     m_open = true;
     return true;
+}
+
+QString Key::storedName(const QString &name) const
+{
+    if (m_object.contains(name))
+        return name;
+    for (auto it = m_object.begin(); it != m_object.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return QString();
 }
 
 Value Key::value(const QString &name) const
@@ -169,7 +234,8 @@ Value Key::value(const QString &name) const
         }
         return v;
     }
-    return m_values.value(name);
+    const QString stored = storedName(name);
+    return stored.isEmpty() ? Value() : parseEntry(m_object.value(stored));
 }
 
 bool Key::readInteger(const QString &name, qint32 &out) const
@@ -194,32 +260,36 @@ bool Key::readString(const QString &name, QString &out) const
     return true;
 }
 
-bool Key::store(const QString &name, const Value &v)
+bool Key::writeValues(const QList<QPair<QString, Value>> &values)
 {
-    if (!m_open || failingWrites().removeOne(name))
+    if (!m_open)
         return false;
-    if (m_autostart)
-        return writeDesktopExec(desktopFile(m_path, name), name, v.text);
-    QMap<QString, Value> values = m_values;
-    values.insert(name, v);
-    QJsonObject obj;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        QJsonObject entry;
-        switch (it->type) {
-        case Value::String: entry["type"] = "string"; entry["data"] = it->text; break;
-        case Value::ExpandString: entry["type"] = "expandstring"; entry["data"] = it->text; break;
-        case Value::Integer: entry["type"] = "integer"; entry["data"] = qint64(it->number); break;
-        case Value::None: continue;
-        }
-        obj.insert(it.key(), entry);
+    for (const auto &[name, v] : values)
+        if (failingWrites().removeOne(name))
+            return false;
+    if (m_autostart) {
+        for (const auto &[name, v] : values)
+            if (!writeDesktopExec(desktopFile(m_path, name), name, v.text))
+                return false;
+        return true;
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    QJsonObject obj = m_object;
+    for (const auto &[name, v] : values) {
+        // A value of another type is not silently lost: the file is kept aside first.
+        const Value old = value(name);
+        if (old.type != Value::None && !sameKind(old.type, v.type) && !keepAside())
+            return false;
+        const QStringList keys = obj.keys();
+        for (const QString &stored : keys)
+            if (stored.compare(name, Qt::CaseInsensitive) == 0)
+                obj.remove(stored);
+        obj.insert(name, entryOf(v));
+    }
+    const QByteArray bytes = QJsonDocument(obj).toJson();
+    if (!WriteFileAtomically(m_path, bytes))
         return false;
-    f.write(QJsonDocument(obj).toJson());
-    if (!f.commit())
-        return false;
-    m_values = values;
+    m_object = obj;
+    m_bytes = bytes;
     return true;
 }
 
@@ -228,7 +298,7 @@ bool Key::writeInteger(const QString &name, qint32 number)
     Value v;
     v.type = Value::Integer;
     v.number = number;
-    return store(name, v);
+    return writeValues({{name, v}});
 }
 
 bool Key::writeString(const QString &name, const QString &text, bool expandable)
@@ -236,7 +306,7 @@ bool Key::writeString(const QString &name, const QString &text, bool expandable)
     Value v;
     v.type = expandable ? Value::ExpandString : Value::String;
     v.text = text;
-    return store(name, v);
+    return writeValues({{name, v}});
 }
 
 QVariant GetRegistryData(RootKey root, const QString &key, const QString &value, QString *error)
@@ -252,7 +322,8 @@ QVariant GetRegistryData(RootKey root, const QString &key, const QString &value,
     case Value::String:
     case Value::ExpandString: return v.text;
     case Value::Integer: return v.number;
-    case Value::None: break;
+    case Value::None:
+    case Value::Other: break;
     }
     if (error)
         *error = QStringLiteral("The configuration registry key could not be read.");
@@ -273,7 +344,8 @@ bool SetRegistryData(RootKey root, const QString &key, const QString &value, Reg
         case Value::String: type = rdString; break;
         case Value::ExpandString: type = rdExpandString; break;
         case Value::Integer: type = rdInteger; break;
-        case Value::None: break;
+        case Value::None:
+        case Value::Other: break;
         }
     }
     bool ok = false;

@@ -34,6 +34,59 @@ void TSettingsRecord::SetDefaultOptions()
     vZoomPercent = 100;
 }
 
+namespace {
+
+// The options group as stored: every value ReadSystemOptions reads, with its default.
+struct StoredOption
+{
+    const char *name;
+    bool text;
+    qint32 number;
+    const char *string;
+};
+
+const StoredOption kOptionGroup[] = {
+    {"OpenSutta", false, 1, nullptr},
+    {"LastSutta", false, 1, nullptr},
+    {"LastTevaka", false, 1, nullptr},
+    {"PopupActive", false, 1, nullptr},
+    {"PopupTime", false, 30, nullptr},
+    {"InterfaceLang", false, 0, nullptr},
+    {"FontName", true, 0, "Segoe UI"},
+    {"BgColor", false, qint32(kWindowColor), nullptr},
+    {"SeachHighlightColor", false, qint32(kYellow), nullptr},
+    {"LastWord", true, 0, ""},
+    {"Dictionary", false, 1, nullptr},
+    {"LanguageSutta", false, 1, nullptr},
+    {"MarginWidth", false, 0, nullptr},
+    {"ZoomPercent", false, 100, nullptr},
+};
+
+} // namespace
+
+void TSettingsRecord::StoreMissingDefaults()
+{
+    Key key;
+    if (!key.open(RootKey::CurrentUser, kOptionsKey, true))
+        return;
+    QList<QPair<QString, Value>> absent, wrongType;
+    for (const StoredOption &o : kOptionGroup) {
+        const Value::Type type = key.value(o.name).type;
+        if (o.text ? type == Value::String || type == Value::ExpandString : type == Value::Integer)
+            continue;
+        Value d;
+        d.type = o.text ? Value::String : Value::Integer;
+        d.number = o.number;
+        d.text = o.string ? QString::fromLatin1(o.string) : QString();
+        (type == Value::None ? absent : wrongType).append({QString::fromLatin1(o.name), d});
+    }
+    // A value of the wrong type is replaced only once the file has been kept aside.
+    if (!wrongType.isEmpty() && key.keepAside())
+        absent += wrongType;
+    if (!absent.isEmpty())
+        key.writeValues(absent);
+}
+
 void TSettingsRecord::ReadSystemOptions()
 {
     Key key;

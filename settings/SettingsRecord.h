@@ -32,6 +32,11 @@ public:
     int vZoomPercent = 100;
     bool vStartWin = false;
 
+    // Runs at start before ReadSystemOptions: stores its default for every value
+    // of the options group that is absent or of the wrong type (the latter only
+    // after the file was kept aside), so that a first start's group reads whole
+    // and what the reader sets is kept. Values of the right type never change.
+    static void StoreMissingDefaults();
     // Fills the record from the settings key and the autostart entry; never fails.
     void ReadSystemOptions();
     // Fills vGlobalActiveStyle and vGlobalActiveName.

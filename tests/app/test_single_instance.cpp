@@ -4,30 +4,39 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 
-// Starts the real program twice on one program folder.
+// Starts the real program on one program folder, then again under other
+// names of the same folder.
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<TestHome> home;
+    QProcess first;
+    QString folder; // the program folder without its trailing "/"
+
+    QProcessEnvironment environment(const QString &appHome) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TEVAKA_HOME", appHome);
+        env.insert("XDG_CONFIG_HOME", home->configDir());
+        return env;
+    }
 
 private slots:
-    void secondStartHandsOver()
+    void initTestCase()
     {
-        TestHome home;
-        QVERIFY(home.copySampleDatabases());
+        home = std::make_unique<TestHome>();
+        QVERIFY(home->copySampleDatabases());
         InitAppPath();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TEVAKA_HOME", home.appDir());
-        env.insert("XDG_CONFIG_HOME", home.configDir());
-        const QString exe = QStringLiteral(TEVAKA_BIN_DIR "/tevaka");
-
-        QProcess first;
-        first.setProcessEnvironment(env);
+        folder = QDir::cleanPath(home->appDir());
+        first.setProcessEnvironment(environment(home->appDir()));
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(exe);
+        first.start(QStringLiteral(TEVAKA_BIN_DIR "/tevaka"));
         QVERIFY(first.waitForStarted());
         const QString name = TSingleInstance::ServerName(vAppPath);
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
@@ -36,11 +45,38 @@ private slots:
                                      return s.waitForConnected(200);
                                  }()),
                                  30000);
+    }
 
+    void cleanupTestCase()
+    {
+        first.kill();
+        first.waitForFinished(10000);
+    }
+
+    void sameFolderUnderAnotherName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("as given") << QString("%1/");
+        QTest::newRow("no trailing slash") << QString("%1");
+        QTest::newRow("double trailing slash") << QString("%1//");
+        QTest::newRow("through ..") << QString("%1/../app");
+        QTest::newRow("symbolic link") << QString("link");
+    }
+
+    void sameFolderUnderAnotherName()
+    {
+        QFETCH(QString, name);
+        QString appHome = name.arg(folder);
+        if (name == "link") {
+            appHome = QFileInfo(folder).absolutePath() + "/link-to-app";
+            QFile::remove(appHome);
+            QVERIFY(QFile::link(folder, appHome));
+        }
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(exe);
-        QVERIFY(second.waitForFinished(20000));
+        second.setProcessEnvironment(environment(appHome));
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(TEVAKA_BIN_DIR "/tevaka"));
+        QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
@@ -48,12 +84,9 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         QSqlDatabase db;
         QString error;
-        QVERIFY(!Firebird::Open(db, "probe", home.appDir() + "TEVAKA.FDB", &error));
+        QVERIFY(!Firebird::Open(db, "probe", home->appDir() + "TEVAKA.FDB", &error));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("probe");
-
-        first.kill();
-        first.waitForFinished(10000);
     }
 };
 

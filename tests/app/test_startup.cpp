@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "common/AppGlobals.h"
+#include "data/ClientSchema.h"
 #include "data/DictionaryDM.h"
 #include "data/Firebird.h"
 #include "data/dmClients.h"
@@ -8,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,6 +131,66 @@ private slots:
         TfrmDictionaryDM dictionary;
         dictionary.DataModuleCreate();
         QVERIFY(dictionary.vIsOKDictionary);
+        QCOMPARE(QDir(vAppPath).entryList({"TEVAKACLIENT.FDB.new-*"}), QStringList());
+    }
+
+    void userDatabaseHealed_data()
+    {
+        QTest::addColumn<bool>("refused"); // the database refuses one of the rows
+        QTest::newRow("missing rows added") << false;
+        QTest::newRow("a refused row: nothing added") << true;
+    }
+
+    void userDatabaseHealed()
+    {
+        QFETCH(bool, refused);
+        QVERIFY(home->copySampleDatabases(true, true, false));
+        int suttas = 0;
+        {
+            TfrmTevakaDM tevaka;
+            QVERIFY(tevaka.DataModuleCreate());
+            suttas = countRows(tevaka.dbTevaka, "TEVAKA_CONTENT");
+        }
+        {
+            // An older file: rows missing, a passage of a sutta without its row.
+            QSqlDatabase db;
+            QVERIFY(Firebird::Open(db, "older", vAppPath + "TEVAKACLIENT.FDB"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec("DELETE FROM SUTTA_LIST WHERE TVC_SUT IN (2, 35, 604)"));
+            QVERIFY(q.exec("UPDATE SUTTA_LIST SET FAVOURITE_SUT = 1 WHERE TVC_SUT = 1"));
+            QVERIFY(q.exec("INSERT INTO SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TVK_SUT, TVC_SUT) VALUES (1, 'x', 2, 35)"));
+            if (refused) {
+                QVERIFY(q.exec("CREATE EXCEPTION E_REFUSED 'refused'"));
+                QVERIFY(q.exec("CREATE TRIGGER T_REFUSE FOR SUTTA_LIST BEFORE INSERT AS BEGIN "
+                               "IF (NEW.TVC_SUT = 604) THEN EXCEPTION E_REFUSED; END"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("older");
+
+        TfrmTevakaDM tevaka;
+        QVERIFY(tevaka.DataModuleCreate());
+        TfrmClientsDM clients;
+        clients.DataModuleCreate(&tevaka.dbTevaka);
+        QVERIFY(clients.vIsOKClients); // a failed healing is not fatal
+        QCOMPARE(countRows(clients.dbClientTevaka, "SUTTA_LIST"), refused ? suttas - 3 : suttas);
+        QSqlQuery q(clients.dbClientTevaka);
+        QVERIFY(q.exec("SELECT FAVOURITE_SUT FROM SUTTA_LIST WHERE TVC_SUT = 1") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1); // existing rows untouched
+        // The passage now has its sutta row, so the passage list shows it.
+        QVERIFY(q.exec(clients.vDefFocusSQL));
+        QCOMPARE(q.next(), !refused);
+    }
+
+    void staleTemporariesRemoved()
+    {
+        const QString client = vAppPath + "TEVAKACLIENT.FDB";
+        for (const char *name : {"TEVAKACLIENT.FDB.new-1a2b3c4d", "TEVAKACLIENT.FDB.new-", "TEVAKACLIENT.FDB.bak",
+                                 "TEVAKA.FDB.new-1a2b3c4d", "TEVAKACLIENT.FDB"})
+            home->writeFile(name, "x");
+        QCOMPARE(ClientSchema::RemoveStaleTemporaries(client), 2);
+        QCOMPARE(QDir(vAppPath).entryList(QDir::Files),
+                 (QStringList{"TEVAKA.FDB.new-1a2b3c4d", "TEVAKACLIENT.FDB", "TEVAKACLIENT.FDB.bak"}));
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace Registry;
 
@@ -33,6 +35,59 @@ static void writeOptions(const QByteArray &bytes)
     QFile f(optionsFile());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+static QByteArray optionsBytes()
+{
+    QFile f(optionsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+static QJsonObject optionsObject() { return QJsonDocument::fromJson(optionsBytes()).object(); }
+
+// Every file in the settings folder other than the options file itself.
+static QStringList otherFiles()
+{
+    QStringList names = QFileInfo(optionsFile()).dir().entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(QFileInfo(optionsFile()).fileName());
+    return names;
+}
+
+static QStringList damagedCopies() { return QFileInfo(optionsFile()).dir().entryList({"Options.json.damaged-*"}); }
+
+// Files larger than `bytes` cannot be written while it lives: the kernel
+// refuses the write as on a full disk (EFBIG), for root as for anyone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldHandler;
+};
+
+// The options group as ReadSystemOptions reads it, with its defaults as stored.
+static QJsonObject defaultGroup()
+{
+    return QJsonObject{
+        {"OpenSutta", integer(1)},      {"LastSutta", integer(1)},          {"LastTevaka", integer(1)},
+        {"PopupActive", integer(1)},    {"PopupTime", integer(30)},         {"InterfaceLang", integer(0)},
+        {"FontName", string("Segoe UI")}, {"BgColor", integer(qint32(0xFF000005))}, {"SeachHighlightColor", integer(0x0000FFFF)},
+        {"LastWord", string("")},       {"Dictionary", integer(1)},         {"LanguageSutta", integer(1)},
+        {"MarginWidth", integer(0)},    {"ZoomPercent", integer(100)}};
 }
 
 class TestSettings : public QObject
@@ -146,6 +201,141 @@ private slots:
         QVERIFY(k.open(RootKey::CurrentUser, kOptionsKey, false));
         QVERIFY(k.readInteger("MarginWidth", n));
         QCOMPARE(n, 3);
+    }
+
+    void storeMissingDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no settings file
+        QTest::addColumn<QJsonObject>("expected");  // the entries afterwards
+        QTest::addColumn<bool>("keptAside");
+
+        QTest::newRow("first start") << QByteArray() << defaultGroup() << false;
+
+        QJsonObject partial{{"InterfaceLang", integer(1)}, {"ZoomPercent", integer(130)}, {"FontName", string("Noto Serif")}};
+        QJsonObject expected = defaultGroup();
+        for (auto it = partial.begin(); it != partial.end(); ++it)
+            expected[it.key()] = it.value();
+        QTest::newRow("present values are kept") << QJsonDocument(partial).toJson() << expected << false;
+
+        QJsonObject full = fullOptions();
+        full["GlobalActiveStyle"] = integer(7);
+        full["Unknown"] = QJsonObject{{"type", "binary"}, {"data", "AAEC"}};
+        QTest::newRow("complete group and foreign entries untouched") << QJsonDocument(full).toJson() << full << false;
+
+        QJsonObject wrong = fullOptions();
+        wrong["BgColor"] = string("16777215");
+        wrong["PopupTime"] = QJsonObject{{"type", "integer"}, {"data", 1.5}};
+        expected = fullOptions();
+        expected["BgColor"] = integer(qint32(0xFF000005));
+        expected["PopupTime"] = integer(30);
+        QTest::newRow("wrong types replaced after a copy") << QJsonDocument(wrong).toJson() << expected << true;
+
+        QJsonObject variant = fullOptions();
+        variant.remove("ZoomPercent");
+        variant["zoompercent"] = integer(130);
+        QTest::newRow("name in another case counts") << QJsonDocument(variant).toJson() << variant << false;
+
+        QTest::newRow("damaged file") << QByteArray("{\"OpenSutta\": {\"type\": \"integ") << defaultGroup() << true;
+    }
+
+    void storeMissingDefaults()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QJsonObject, expected);
+        QFETCH(bool, keptAside);
+        if (!file.isEmpty())
+            writeOptions(file);
+        TSettingsRecord::StoreMissingDefaults();
+        QCOMPARE(optionsObject(), expected);
+        QCOMPARE(damagedCopies().size(), keptAside ? 1 : 0);
+        if (keptAside) {
+            QFile kept(QFileInfo(optionsFile()).dir().filePath(damagedCopies().first()));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), file);
+        }
+        QCOMPARE(otherFiles().size(), damagedCopies().size()); // no temporaries left
+
+        // The group now reads whole: the all-defaults fallback does not run.
+        TSettingsRecord r;
+        r.ReadSystemOptions();
+        QCOMPARE(vMultiDictionary, false);
+        QCOMPARE(r.vZoomPercent, expected.contains("zoompercent") ? 130 : int(expected["ZoomPercent"].toObject()["data"].toInteger()));
+        QCOMPARE(vFontName, expected["FontName"].toObject()["data"].toString());
+
+        // A second start changes nothing.
+        const QByteArray before = optionsBytes();
+        TSettingsRecord::StoreMissingDefaults();
+        QCOMPARE(optionsBytes(), before);
+    }
+
+    void namesReadInAnyCaseWrittenAsSpelled()
+    {
+        QJsonObject o = fullOptions();
+        o.remove("MarginWidth");
+        o["marginwidth"] = integer(3);
+        o["Unknown"] = QJsonObject{{"type", "binary"}, {"data", "AAEC"}};
+        writeOptions(QJsonDocument(o).toJson());
+        TSettingsRecord r;
+        r.ReadSystemOptions();
+        QCOMPARE(r.vMarginWidth, 3);
+        QCOMPARE(r.vZoomPercent, 130); // read whole, not the defaults
+
+        WriteOptionInteger("MarginWidth", 1);
+        const QJsonObject after = optionsObject();
+        QVERIFY(!after.contains("marginwidth"));
+        QCOMPARE(after["MarginWidth"].toObject(), integer(1));
+        QCOMPARE(after["Unknown"], o["Unknown"]); // a value this program does not read survives writes
+        QCOMPARE(damagedCopies().size(), 0);
+
+        // Writing over a value of another type keeps the file aside first.
+        WriteOptionInteger("Unknown", 5);
+        QCOMPARE(damagedCopies().size(), 1);
+    }
+
+    void failuresLeaveTheFileIntact_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray full = QJsonDocument(fullOptions()).toJson();
+        QJsonObject partial = fullOptions();
+        partial.remove("LastWord");
+        partial.remove("Dictionary");
+        QJsonObject wrong = fullOptions();
+        wrong["BgColor"] = string("16777215");
+        QTest::newRow("writer, disk full") << "write" << full;
+        QTest::newRow("defaults, disk full") << "defaults" << QJsonDocument(partial).toJson();
+        QTest::newRow("wrong type, copy cannot be made") << "defaults" << QJsonDocument(wrong).toJson();
+        QTest::newRow("damaged file, copy cannot be made") << "write" << QByteArray(400, '{');
+        QTest::newRow("skin, disk full") << "skin" << full;
+        QTest::newRow("unreadable file") << "unreadable" << full;
+    }
+
+    void failuresLeaveTheFileIntact()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, file);
+        writeOptions(file);
+        {
+            // Nothing larger than the file fits, nor another file of its size:
+            // every rewrite and every copy fails as on a full disk.
+            FileSizeLimit limit(operation == "unreadable" ? RLIM_INFINITY : rlim_t(file.size() - 1));
+            SetUnreadableFilesForTest(operation == "unreadable");
+            if (operation == "defaults") {
+                TSettingsRecord::StoreMissingDefaults();
+            } else if (operation == "skin") {
+                vGlobalActiveStyle = 3;
+                vGlobalActiveName = "Night";
+                TSettingsRecord().WirteActiveStyle();
+            } else {
+                Key k;
+                const bool opened = k.open(RootKey::CurrentUser, kOptionsKey, true);
+                QVERIFY(!opened || !k.writeString("LastWord", QString(500, 'x')));
+                WriteOptionInteger("MarginWidth", 1, 2);
+            }
+            SetUnreadableFilesForTest(false);
+        }
+        QCOMPARE(optionsBytes(), file);
+        QCOMPARE(otherFiles(), QStringList()); // no temporary, no partial copy
     }
 
     void writersWithFallback_data()

@@ -1,0 +1,23 @@
+#pragma once
+#include <QObject>
+
+class QSocketNotifier;
+
+// SIGTERM, SIGINT and SIGHUP (logout, kill, Ctrl+C) reach the event loop as a
+// Qt signal: the handler only writes the signal number into a socket pair,
+// which a socket notifier reads on the user-interface thread. One instance.
+class TTerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TTerminationSignals(QObject *parent = nullptr);
+    ~TTerminationSignals() override; // restores the default handlers
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPipe();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
