@@ -85,7 +85,12 @@ int RunEntrySequence()
     ClientSchema::RemoveStaleTemporaries(vAppPath + "TEVAKACLIENT.FDB");
 
     TDataModules modules;
-    if (!modules.Create())
+    // Signals wait while the engine connects; then ours replace its handlers.
+    TTerminationSignals::Block(true);
+    const bool created = modules.Create();
+    terminations.Install();
+    TTerminationSignals::Block(false);
+    if (!created)
         return 1;
 
     auto main = std::make_unique<TfrmMain>();

@@ -13,6 +13,13 @@ public:
     explicit TTerminationSignals(QObject *parent = nullptr);
     ~TTerminationSignals() override; // restores the default handlers
 
+    // Installs the handlers again. The database engine installs handlers of
+    // its own at its first connection (they would shut it down under the
+    // program's feet): call this once the databases are connected.
+    void Install();
+    // Holds the signals back (pending) while true, e.g. while connecting.
+    static void Block(bool on);
+
 signals:
     void received(int signalNumber);
 

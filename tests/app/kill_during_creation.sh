@@ -43,7 +43,7 @@ for round in $(seq 1 "$rounds"); do
         sleep 0.05
     done
     grep -q 'client database: creating' "$log" || { cat "$log"; fail "round $round: the creation never started"; }
-    delay=$((RANDOM % (hold + 300)))
+    delay=$((RANDOM % (hold + 1200)))
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null
@@ -58,7 +58,7 @@ for round in $(seq 1 "$rounds"); do
     else
         state=absent
     fi
-    echo "round $round: killed $where the creation after $delay ms; file $state;" \
+    echo "round $round: the kill at $delay ms landed $where the creation; file $state;" \
         "temporaries: $(ls "$TEVAKA_HOME" | grep -c 'TEVAKACLIENT.FDB.new-')"
 done
 echo "kills inside the creation: $inside of $rounds"

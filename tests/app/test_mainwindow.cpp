@@ -127,33 +127,37 @@ private slots:
 
     void closeStoresLastShownSutta_data()
     {
-        // Steps after a start on DN's first row: -n runs collection n's command,
-        // 0 moves to the first row (a group row), a positive number locates that sutta.
+        // The start: OpenSutta and LastSutta (in DN; 3101 is the id of a group
+        // row). Then steps: -n runs collection n's command, n locates the row of id n.
+        QTest::addColumn<int>("openSutta");
+        QTest::addColumn<int>("lastSutta");
         QTest::addColumn<QList<int>>("steps");
         QTest::addColumn<int>("tvk");
         QTest::addColumn<int>("tvc");
-        QTest::newRow("nothing shown: values stay") << QList<int>{} << 3 << 187;
-        QTest::newRow("group row after a sutta") << QList<int>{2, 0} << 1 << 2;
-        QTest::newRow("group row of another collection") << QList<int>{2, -2} << 1 << 2;
-        QTest::newRow("sutta current") << QList<int>{1, 0, -2, 35} << 2 << 35;
+        QTest::newRow("no row: values stay") << 7 << 1 << QList<int>{} << 3 << 187;
+        QTest::newRow("group row at start: values stay") << 1 << 3101 << QList<int>{} << 3 << 187;
+        QTest::newRow("group row after a sutta") << 1 << 3101 << QList<int>{2, 3101} << 1 << 2;
+        QTest::newRow("group row of another collection") << 1 << 3101 << QList<int>{2, -2, 3101} << 2 << 35;
+        QTest::newRow("sutta current") << 1 << 2 << QList<int>{-4, -2, 35} << 2 << 35;
     }
 
     void closeStoresLastShownSutta()
     {
+        QFETCH(int, openSutta);
+        QFETCH(int, lastSutta);
         QFETCH(QList<int>, steps);
         QFETCH(int, tvk);
         QFETCH(int, tvc);
         WriteOptionInteger("LastTevaka", 3);
         WriteOptionInteger("LastSutta", 187);
-        tevaka->vOpenSutta = 3; // DN with its first row, a group row, current
+        tevaka->vOpenSutta = openSutta;
+        tevaka->vLastTevaka = 1;
+        tevaka->vLastSutta = lastSutta;
         TfrmMain w;
         showAndWait(w);
-        QCOMPARE(w.CurrentTVC(), 0);
         QAction *books[] = {w.acDN, w.acMN, w.acAN, w.acSN, w.acKN};
         for (const int step : steps) {
-            if (step == 0)
-                w.dbtSutas->setCurrentIndex(w.qryTreeSutas->indexOf(0));
-            else if (step < 0)
+            if (step < 0)
                 books[-step - 1]->trigger();
             else
                 QVERIFY(w.SuttaTree->Locate(step));
