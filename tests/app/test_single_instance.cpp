@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 
@@ -35,16 +34,7 @@ private slots:
         InitAppPath();
         folder = QDir::cleanPath(home->appDir());
         first.setProcessEnvironment(environment(home->appDir()));
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(QStringLiteral(TEVAKA_BIN_DIR "/tevaka"));
-        QVERIFY(first.waitForStarted());
-        const QString name = TSingleInstance::ServerName(vAppPath);
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     QLocalSocket s;
-                                     s.connectToServer(name);
-                                     return s.waitForConnected(200);
-                                 }()),
-                                 30000);
+        QVERIFY(startProgramAndWait(first));
     }
 
     void cleanupTestCase()

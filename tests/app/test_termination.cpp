@@ -1,4 +1,3 @@
-#include "app/SingleInstance.h"
 #include "common/AppGlobals.h"
 #include "data/Firebird.h"
 #include "settings/Registry.h"
@@ -6,7 +5,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -38,19 +36,10 @@ private slots:
         WriteOptionInteger("LastTevaka", 0);
         WriteOptionInteger("LastSutta", 2);
 
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(TEVAKA_BIN_DIR "/tevaka"));
-        QVERIFY(program.waitForStarted());
         // Listening means the handlers are in place; the signal is taken up
         // by the event loop whenever it runs.
-        const QString name = TSingleInstance::ServerName(vAppPath);
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     QLocalSocket s;
-                                     s.connectToServer(name);
-                                     return s.waitForConnected(200);
-                                 }()),
-                                 30000);
+        QProcess program;
+        QVERIFY(startProgramAndWait(program));
         ::kill(program.processId(), signalNumber);
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -1,20 +1,26 @@
 #include "TestSupport.h"
+#include "app/SingleInstance.h"
+#include "common/AppGlobals.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QProcess>
 #include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QThread>
 #include <QToolButton>
 #include <functional>
 #include <QWidget>
@@ -157,4 +163,22 @@ QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt)
         }
     }
     return found;
+}
+
+bool startProgramAndWait(QProcess &program, int timeoutMs)
+{
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(TEVAKA_BIN_DIR "/tevaka"));
+    if (!program.waitForStarted())
+        return false;
+    const QString name = TSingleInstance::ServerName(vAppPath);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        QLocalSocket s;
+        s.connectToServer(name);
+        if (s.waitForConnected(200))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
 }

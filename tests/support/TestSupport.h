@@ -43,3 +43,10 @@ bool hasVietnameseLetter(const QString &text);
 // them (or emit aboutToShow) first. Each entry names its object, so a failure says where the text is.
 // Texts in `exempt` (exact matches) are skipped.
 QStringList vietnameseTextsIn(QWidget *root, const QStringList &exempt = {});
+
+class QProcess;
+
+// Starts the built program (its environment as set on `program`) and waits
+// until it listens for later starts of its program folder (vAppPath), which
+// is when its signal handlers are in place. False when it never does.
+bool startProgramAndWait(QProcess &program, int timeoutMs = 30000);
