@@ -70,7 +70,7 @@ int RunEntrySequence()
         if (window)
             window->EndBySignal();
         else
-            QCoreApplication::exit(0); // leaves a message box shown while starting
+            QCoreApplication::exit(0); // no window yet: leave whatever loop runs
     });
 
     TSingleInstance instance;
