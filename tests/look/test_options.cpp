@@ -167,18 +167,20 @@ private slots:
         QCOMPARE(dm->vBgColor, 0x000000FFu);
     }
 
-    // A font name matching no list entry is not stored, nor what follows it.
+    // A font name matching no list entry is no choice: the font in force stays,
+    // stored and in the record; what else was chosen is stored.
     void okWithUnknownFont()
     {
         storeNonDefaults();
+        vFontName = "DejaVu Sans";
         TfrmOptions dlg;
         dlg.cbFontName->setEditText("No Such Family 123");
         dlg.ccbSeachHighlightColor->setColorValue(0x00FF0000);
         dlg.acOKExecute();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(stored("FontName").toString(), QString("DejaVu Sans"));
-        QCOMPARE(stored("SeachHighlightColor").toInt(), 0x0000FF00);
-        QCOMPARE(vFontName, QString("No Such Family 123"));
+        QCOMPARE(stored("SeachHighlightColor").toInt(), 0x00FF0000);
+        QCOMPARE(vFontName, QString("DejaVu Sans"));
     }
 
     void interval_data()
