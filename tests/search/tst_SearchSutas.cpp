@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 #include "app/Main.h"
 #include "common/AppGlobals.h"
+#include "common/HtmlPage.h"
 #include "common/HtmlView.h"
 #include "data/dmTevaka.h"
 #include "look/LanguageManager.h"
