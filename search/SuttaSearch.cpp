@@ -8,8 +8,8 @@
 #include <QVariant>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace SuttaSearch {
@@ -112,7 +112,36 @@ inline unsigned char lowerAZ(unsigned char c)
 
 } // namespace
 
-TFinder::TFinder(const QByteArray &loweredNeedle) : m_needle(loweredNeedle) {}
+TFinder::TFinder(const QByteArray &loweredNeedle, const quint64 *byteCounts) : m_needle(loweredNeedle)
+{
+    const qsizetype n = m_needle.size();
+    m_second = n > 0 ? n - 1 : 0;
+    if (!byteCounts || n < 2)
+        return;
+    auto count = [&](qsizetype k) { return byteCounts[static_cast<unsigned char>(m_needle.at(k))]; };
+    for (qsizetype k = 1; k < n; ++k)
+        if (count(k) < count(m_first))
+            m_first = k;
+    // The second: the rarest other place, holding another byte if there is one.
+    qsizetype best = -1;
+    bool bestDiffers = false;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (k == m_first)
+            continue;
+        const bool differs = m_needle.at(k) != m_needle.at(m_first);
+        if (best < 0 || (differs && !bestDiffers) || (differs == bestDiffers && count(k) < count(best))) {
+            best = k;
+            bestDiffers = differs;
+        }
+    }
+    m_second = best;
+}
+
+void CountBytes(const QByteArray &text, quint64 *counts)
+{
+    for (const char c : text)
+        ++counts[lowerAZ(static_cast<unsigned char>(c))];
+}
 
 bool TFinder::matchesAt(const char *p) const
 {
@@ -123,6 +152,44 @@ bool TFinder::matchesAt(const char *p) const
     return true;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+__attribute__((target("avx2"))) inline __m256i foldWide(__m256i v)
+{
+    // Bytes of 0x80 and above are negative here and never in A..Z.
+    const __m256i upper = _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8('A' - 1)),
+                                           _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), v));
+    return _mm256_or_si256(v, _mm256_and_si256(upper, _mm256_set1_epi8(0x20)));
+}
+
+// The same filter as below, 32 starts at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) qsizetype findWide(const TFinder &f, const QByteArray &needle, const char *text,
+                                                   qsizetype last, qsizetype &i)
+{
+    const qsizetype p1 = f.m_first, p2 = f.m_second;
+    const __m256i first = _mm256_set1_epi8(char(needle.at(p1)));
+    const __m256i lastByte = _mm256_set1_epi8(char(needle.at(p2)));
+    for (; i + 31 <= last; i += 32) {
+        const __m256i a = foldWide(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i + p1)));
+        const __m256i b = foldWide(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(text + i + p2)));
+        unsigned mask =
+            unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, lastByte))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (f.matchesAt(text + i + bit))
+                return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    return -1;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
+} // namespace
+#endif
+
 qsizetype TFinder::find(const char *text, qsizetype size) const
 {
     const qsizetype n = m_needle.size();
@@ -130,12 +197,19 @@ qsizetype TFinder::find(const char *text, qsizetype size) const
         return n == 0 ? 0 : -1;
     const qsizetype last = size - n; // last possible start
     qsizetype i = 0;
+#if defined(__x86_64__)
+    if (hasAvx2) {
+        const qsizetype at = findWide(*this, m_needle, text, last, i);
+        if (at >= 0)
+            return at;
+    }
+#endif
 #if defined(__SSE2__)
     // Sixteen starts at a time: the first and the last byte of the needle
     // against the text folded in the register, then a full comparison of the
     // few starts that pass.
-    const __m128i first = _mm_set1_epi8(char(m_needle.at(0)));
-    const __m128i lastByte = _mm_set1_epi8(char(m_needle.at(n - 1)));
+    const __m128i first = _mm_set1_epi8(char(m_needle.at(m_first)));
+    const __m128i lastByte = _mm_set1_epi8(char(m_needle.at(m_second)));
     const __m128i belowA = _mm_set1_epi8('A' - 1), aboveZ = _mm_set1_epi8('Z' + 1), caseBit = _mm_set1_epi8(0x20);
     auto fold = [&](__m128i v) {
         // Bytes of 0x80 and above are negative here and never in A..Z.
@@ -143,8 +217,8 @@ qsizetype TFinder::find(const char *text, qsizetype size) const
         return _mm_or_si128(v, _mm_and_si128(upper, caseBit));
     };
     for (; i + 15 <= last; i += 16) {
-        const __m128i a = fold(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i)));
-        const __m128i b = fold(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + n - 1)));
+        const __m128i a = fold(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + m_first)));
+        const __m128i b = fold(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + m_second)));
         unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, lastByte))));
         while (mask) {
             const int bit = __builtin_ctz(mask);

@@ -63,14 +63,23 @@ Result Scan(QSqlDatabase db, const QString &q, int lang, const std::function<voi
 class TFinder
 {
 public:
-    explicit TFinder(const QByteArray &loweredNeedle);
+    // byteCounts, when given, says how often each byte (A–Z lowered) occurs
+    // in the texts to be searched: the two rarest bytes of the needle then
+    // pick the places worth a full comparison.
+    explicit TFinder(const QByteArray &loweredNeedle, const quint64 *byteCounts = nullptr);
     // Offset of the first occurrence in [text, text + size); -1 when none.
     qsizetype find(const char *text, qsizetype size) const;
+    // Whether the needle stands at p (with at least its length readable there).
+    bool matchesAt(const char *p) const;
+
+    qsizetype m_first = 0, m_second = 0; // offsets of the needle's filter bytes
 
 private:
-    bool matchesAt(const char *p) const;
     QByteArray m_needle;
 };
+
+// How often each byte occurs in text, A–Z counted as a–z; added to counts.
+void CountBytes(const QByteArray &text, quint64 *counts);
 
 // UTF-16 length of a stretch of UTF-8 text.
 qsizetype Utf16Length(const char *utf8, qsizetype size);

@@ -158,7 +158,9 @@ void TSuttaTexts::buildTexts(int lang, bool thenFold)
 {
     auto suttas = std::make_shared<std::vector<Sutta>>();
     bool ok = false;
-    const QString name = QStringLiteral("SuttaTexts%1").arg(m_connections++);
+    // Connection names are process-wide; every build has its own.
+    static std::atomic<int> connections{0};
+    const QString name = QStringLiteral("SuttaTexts%1").arg(connections++);
     {
         QSqlDatabase db;
         if (Firebird::Open(db, name, m_path)) {
@@ -182,6 +184,7 @@ void TSuttaTexts::buildTexts(int lang, bool thenFold)
                     if (SuttaSearch::ExamineCheck)
                         SuttaSearch::ExamineCheck(s.idTvc);
                     s.text = HTMLStripTags(QString::fromUtf8(q.value(5).toByteArray())).toUtf8();
+                    s.text.squeeze(); // the encoder reserves three bytes a character
                 } catch (...) {
                     s.failed = true;
                     s.text.clear();
@@ -199,14 +202,21 @@ void TSuttaTexts::buildTexts(int lang, bool thenFold)
     QSqlDatabase::removeDatabase(name);
     if (!ok)
         suttas.reset();
-    QMetaObject::invokeMethod(this, [this, lang, suttas, thenFold] { installTexts(lang, suttas, thenFold); },
-                              Qt::QueuedConnection);
+    Counts counts{};
+    if (suttas)
+        for (const Sutta &s : *suttas)
+            SuttaSearch::CountBytes(s.text, counts.data());
+    QMetaObject::invokeMethod(
+        this, [this, lang, suttas, counts, thenFold] { installTexts(lang, suttas, counts, thenFold); },
+        Qt::QueuedConnection);
 }
 
-void TSuttaTexts::installTexts(int lang, std::shared_ptr<const std::vector<Sutta>> suttas, bool thenFold)
+void TSuttaTexts::installTexts(int lang, std::shared_ptr<const std::vector<Sutta>> suttas, const Counts &counts,
+                               bool thenFold)
 {
     Language &L = m_lang[lang];
     L.suttas = suttas;
+    L.counts = counts;
     L.state = suttas ? State::Ready : State::Failed;
     if (!suttas && L.foldedState == State::Building)
         L.foldedState = State::Failed;
@@ -219,12 +229,17 @@ void TSuttaTexts::installTexts(int lang, std::shared_ptr<const std::vector<Sutta
 void TSuttaTexts::buildFolded(int lang, std::shared_ptr<const std::vector<Sutta>> suttas)
 {
     auto folded = std::make_shared<std::vector<Folded>>(foldAll(*suttas, m_stop));
-    QMetaObject::invokeMethod(this, [this, lang, folded] { installFolded(lang, folded); }, Qt::QueuedConnection);
+    Counts counts{};
+    for (const Folded &f : *folded)
+        SuttaSearch::CountBytes(f.text, counts.data());
+    QMetaObject::invokeMethod(
+        this, [this, lang, folded, counts] { installFolded(lang, folded, counts); }, Qt::QueuedConnection);
 }
 
-void TSuttaTexts::installFolded(int lang, std::shared_ptr<const std::vector<Folded>> folded)
+void TSuttaTexts::installFolded(int lang, std::shared_ptr<const std::vector<Folded>> folded, const Counts &counts)
 {
     m_lang[lang].folded = folded;
+    m_lang[lang].foldedCounts = counts;
     m_lang[lang].foldedState = State::Ready;
     emit buildFinished(lang, true);
 }
@@ -241,7 +256,7 @@ Result TSuttaTexts::search(int lang, const QString &q, bool folded) const
     // text with one (it does not survive encoding) cannot occur.
     if (needle.isEmpty() || (!folded && QString::fromUtf8(needle) != SuttaSearch::LowerAZ(q)))
         needle.clear();
-    const SuttaSearch::TFinder finder(needle);
+    const SuttaSearch::TFinder finder(needle, folded ? m_lang[lang].foldedCounts.data() : m_lang[lang].counts.data());
     for (size_t k = 0; k < suttas.size(); ++k) {
         const Sutta &s = suttas[k];
         if (s.failed) {

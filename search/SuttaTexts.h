@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -73,16 +74,19 @@ private:
         State foldedState = State::Absent;
         std::shared_ptr<const std::vector<Sutta>> suttas;
         std::shared_ptr<const std::vector<Folded>> folded;
+        // How often each byte occurs in the texts and in their folded copy.
+        std::array<quint64, 256> counts{}, foldedCounts{};
     };
+    using Counts = std::array<quint64, 256>;
     void runThread(std::function<void()> work);
     void buildTexts(int lang, bool thenFold);
     void buildFolded(int lang, std::shared_ptr<const std::vector<Sutta>> suttas);
-    void installTexts(int lang, std::shared_ptr<const std::vector<Sutta>> suttas, bool thenFold);
-    void installFolded(int lang, std::shared_ptr<const std::vector<Folded>> folded);
+    void installTexts(int lang, std::shared_ptr<const std::vector<Sutta>> suttas, const Counts &counts,
+                      bool thenFold);
+    void installFolded(int lang, std::shared_ptr<const std::vector<Folded>> folded, const Counts &counts);
 
     QString m_path;
     Language m_lang[3];
     std::vector<QThread *> m_threads;
     std::atomic<bool> m_stop{false};
-    std::atomic<int> m_connections{0};
 };

@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -202,17 +203,26 @@ int benchSearch(TfrmMain &m)
         return 1;
     // From the command to the result table filled; the page the first row
     // opens is not waited for.
+    // Besides the time, the processor time of the interface thread: on a
+    // machine shared with other work the two differ.
+    QList<double> cpu;
     auto timeWindow = [&](const QString &q, bool folded) {
         w->edSearchText->setText(q);
         w->cbIgnoreDiacritics->setChecked(folded);
         double ms = -1;
         QElapsedTimer t;
+        timespec cpuStart{}, cpuEnd{};
         // The last reset is the table filled (the first one empties it).
-        auto c = QObject::connect(w->mdSearchResult, &QAbstractItemModel::modelReset,
-                                  [&] { ms = t.nsecsElapsed() / 1e6; });
+        auto c = QObject::connect(w->mdSearchResult, &QAbstractItemModel::modelReset, [&] {
+            ms = t.nsecsElapsed() / 1e6;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        });
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
         t.start();
         w->acSearch->trigger();
         QObject::disconnect(c);
+        if (!folded)
+            cpu << (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
         // Let the main window open the first result before the next search.
         QElapsedTimer settle;
         settle.start();
@@ -238,7 +248,12 @@ int benchSearch(TfrmMain &m)
                 QTextStream(stderr) << "differs: " << langs[lang] << " \"" << q << "\" " << fast.rows.size()
                                     << " / " << slow.rows.size() << " rows\n";
             }
-            QTextStream(stderr) << langs[lang] << " \"" << q << "\": " << fast.rows.size() << " hits, "
+            QElapsedTimer raw;
+            raw.start();
+            for (int k = 0; k < 5; ++k)
+                texts->search(lang, q, false);
+            QTextStream(stderr) << langs[lang] << " \"" << q << "\": " << raw.nsecsElapsed() / 5e6 << " ms raw, "
+                                << fast.rows.size() << " hits, "
                                 << texts->search(lang, q, true).rows.size() << " without diacritics\n";
         }
     }
@@ -246,6 +261,8 @@ int benchSearch(TfrmMain &m)
     const double p50 = percentile(exact, 0.5), scanP50 = percentile(scan, 0.5);
     out << "search.p50: " << QString::number(p50, 'f', 2) << " ms\n";
     out << "search.p95: " << QString::number(percentile(exact, 0.95), 'f', 2) << " ms\n";
+    out << "search.cpu.p50: " << QString::number(percentile(cpu, 0.5), 'f', 2) << " ms\n";
+    out << "search.cpu.p95: " << QString::number(percentile(cpu, 0.95), 'f', 2) << " ms\n";
     out << "search.folded.p95: " << QString::number(percentile(folded, 0.95), 'f', 2) << " ms\n";
     out << "search.scan.p50: " << QString::number(scanP50, 'f', 1) << " ms\n";
     out << "search.ratio: " << QString::number(p50 > 0 ? scanP50 / p50 : 0, 'f', 0) << "\n";
