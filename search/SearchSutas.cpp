@@ -194,6 +194,9 @@ void TfrmSearchSutas::Open(TfrmMain *main)
             if (w->objectName() == QLatin1String("frmSearchSutas")) {
                 if (w->isMinimized())
                     w->showNormal();
+                // Brought forward too, so the command never seems to do nothing.
+                w->raise();
+                w->activateWindow();
                 return;
             }
         auto *window = new TfrmSearchSutas(main);

@@ -2,6 +2,7 @@
 
 #include "common/TextFold.h"
 #include "common/ViewHelpers.h"
+#include "reading/SuttaTree.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -27,12 +28,8 @@ const char *ContentColumn(int lang)
 
 QString TrimQuery(const QString &text)
 {
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from).unicode() <= ' ')
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= ' ')
-        --to;
-    return text.mid(from, to - from);
+    // The same trimming as the tree's filter box.
+    return TSuttaTree::TrimFilter(text);
 }
 
 QString LowerAZ(const QString &text)
