@@ -474,7 +474,7 @@ void TfrmSearchSutas::ShowResult(const SuttaSearch::Result &result)
     lbResult->show();
     if (result.failed > 0) {
         lbFailed->setText(vInterfaceLang == 1
-                              ? QStringLiteral("%1 suttas could not be searched.").arg(result.failed)
+                              ? QStringLiteral("Suttas that could not be searched: %1").arg(result.failed)
                               : QString::fromUtf8("Không tìm được trong %1 bài kinh.").arg(result.failed));
         lbFailed->show();
     }

@@ -23,6 +23,7 @@
 #include <QWebEngineScript>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -94,6 +95,12 @@ void TestSearchSutas::initTestCase()
     QVERIFY(QFile::copy(QStringLiteral(TEVAKA_SOURCE_DIR "/look/resources/English.lng"),
                         home->appDir() + "English.lng"));
     InitAppPath();
+    // One sutta cannot be examined, in every language: the searches skip it
+    // and say so under the list.
+    SuttaSearch::ExamineCheck = [](int idTvc) {
+        if (idTvc == 5)
+            throw std::runtime_error("unreadable");
+    };
     tevaka = std::make_unique<TfrmTevakaDM>();
     frmTevakaDM = tevaka.get();
     QVERIFY(tevaka->DataModuleCreate());
@@ -252,11 +259,16 @@ void TestSearchSutas::noHitKeepsTheSutta()
     QCOMPARE(w->mdSearchResult->rowCount(), 0);
     QCOMPARE(w->lbResult->text(), QString::fromUtf8("Kết quả tìm kiếm: 0"));
     QVERIFY(w->lbResult->isVisible());
-    QVERIFY(!w->lbFailed->isVisible());
+    QVERIFY(w->lbFailed->isVisible());
+    QCOMPARE(w->lbFailed->text(), QString::fromUtf8("Không tìm được trong 1 bài kinh."));
     QCOMPARE(main->CurrentTVC(), 420); // the sutta of the search before stays
     vInterfaceLang = 1;
     QVERIFY(search("qzxwv"));
     QCOMPARE(w->lbResult->text(), QString("Result: 0"));
+    QCOMPARE(w->lbFailed->text(), QString("Suttas that could not be searched: 1"));
+    w->acClear->trigger();
+    QVERIFY(!w->lbFailed->isVisible());
+    QVERIFY(w->edSearchText->text().isEmpty());
 }
 
 void TestSearchSutas::readingLanguageDecides()
@@ -277,7 +289,8 @@ void TestSearchSutas::progressBarFull()
     TfrmSearchSutas *w = openSearch();
     QSignalSpy values(w->pbSearch, &QProgressBar::valueChanged);
     QVERIFY(search("Discourse"));
-    QCOMPARE(w->mdSearchResult->rowCount(), SearchFixture::kSuttaCount - 8); // 8 English texts say otherwise
+    // 8 English texts say otherwise, and sutta 5 could not be searched.
+    QCOMPARE(w->mdSearchResult->rowCount(), SearchFixture::kSuttaCount - 9);
     QCOMPARE(w->pbSearch->maximum(), 400);
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.last().at(0).toInt(), 400);
