@@ -5,6 +5,7 @@
 #include "reading/ContentDataset.h"
 #include "reading/ReaderCommands.h"
 #include "reading/SuttaTree.h"
+#include "search/SearchSutas.h"
 #include "settings/Registry.h"
 #include "settings/SettingsRecord.h"
 
@@ -144,7 +145,7 @@ void TfrmMain::CreateActions()
     acOtherTranslate = makeAction(this, "acOtherTranslate", QString::fromUtf8("Bản dịch khác..."), false);
     acDictionary = makeAction(this, "acDictionary", QString::fromUtf8("Từ điển  "), false);
     acGetWord = makeAction(this, "acGetWord", QString::fromUtf8("Xem từ điển..."), false);
-    acSearchSutas = makeAction(this, "acSearchSutas", QString::fromUtf8("Tìm kiếm "), false);
+    acSearchSutas = makeAction(this, "acSearchSutas", QString::fromUtf8("Tìm kiếm "));
     acSearchSutas->setShortcuts({QKeySequence("F2"), QKeySequence("Ctrl+Shift+F")});
     acFavSutta = makeAction(this, "acFavSutta", QString::fromUtf8("Bài kinh cần quan tâm"), false);
     acFocusHighlight = makeAction(this, "acFocusHighlight", QString::fromUtf8("Đánh dấu đoạn kinh quan trọng"), false);
@@ -170,6 +171,7 @@ void TfrmMain::CreateActions()
     connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::acOptionExecute);
     connect(acAbout, &QAction::triggered, this, &TfrmMain::acAboutExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
+    connect(acSearchSutas, &QAction::triggered, this, [this] { TfrmSearchSutas::Open(this); });
 }
 
 QToolButton *TfrmMain::ToolButton(QAction *action, const QString &name, QWidget *parent)
@@ -482,6 +484,7 @@ void TfrmMain::FormCreate()
             m_shownTVC = CurrentTVC();
         }
     });
+    TfrmSearchSutas::KeepTextsAfterFirstPage(this);
     InitMainForm();
     SuttaTree->LoadContentData();
     Timer1->start();

@@ -34,6 +34,7 @@ public:
     // Members other windows use.
     int vTevakaBook = 0;
     QString vFindSuttaStr;
+    bool vFindSuttaFolded = false; // vFindSuttaStr is matched without diacritics
     int vCurrentLangSutta = 0;
     TSuttaTreeModel *qryTreeSutas = nullptr;   // rows of the tree
     TContentDataset *qryTevakaSutas = nullptr; // the content row of the tree's current row

@@ -107,10 +107,44 @@ T.pieces = function (c, s, e, out) {
   }
   return out;
 };
-T.highlightAll = function (phrase, colour) {
-  var re = T.pattern(phrase), c = T.collect();
-  if (!re || !c) return 0;
-  var ms = T.matches(c, re, 0), ps = [];
+/* The diacritic-blind fold of the sutta search: canonical decomposition,
+   marks dropped, đ/Đ as d, lower case, hyphens as blanks. Gives the folded
+   text and, for each of its units, the original character's start and end. */
+T.FOLDED = {};
+T.fold = function (text) {
+  var out = [], starts = [], ends = [], i = 0;
+  for (var ch of text) {
+    var f = T.FOLDED[ch];
+    if (f === undefined) {
+      f = ch.normalize('NFD').replace(/\p{M}/gu, '').replace(/[đĐ]/g, 'd').toLowerCase()
+            .replace(/[-\u2010\u2011]/g, ' ');
+      T.FOLDED[ch] = f;
+    }
+    for (var k = 0; k < f.length; k++) { starts.push(i); ends.push(i + ch.length); }
+    out.push(f);
+    i += ch.length;
+  }
+  return { text: out.join(''), starts: starts, ends: ends };
+};
+/* Occurrences of phrase in the body: { c: collected text, ms: [start, end) pairs }. */
+T.find = function (phrase, fold, max) {
+  var c = T.collect();
+  if (!c) return null;
+  if (!fold) {
+    var re = T.pattern(phrase);
+    return re ? { c: c, ms: T.matches(c, re, max) } : null;
+  }
+  var f = T.fold(c.text), fre = T.pattern(T.fold(String(phrase)).text);
+  if (!fre) return null;
+  var ms = T.matches({ text: f.text }, fre, max).map(function (m) {
+    return [f.starts[m[0]], f.ends[m[1] - 1]];
+  });
+  return { c: c, ms: ms };
+};
+T.highlightAll = function (phrase, colour, fold) {
+  var found = T.find(phrase, fold, 0);
+  if (!found) return 0;
+  var c = found.c, ms = found.ms, ps = [];
   for (var i = 0; i < ms.length; i++) T.pieces(c, ms[i][0], ms[i][1], ps);
   /* Last piece first: splitting a text node keeps the offsets before it. */
   for (var j = ps.length - 1; j >= 0; j--) {
@@ -123,11 +157,10 @@ T.highlightAll = function (phrase, colour) {
   }
   return ms.length;
 };
-T.scrollToFirst = function (phrase) {
-  var re = T.pattern(phrase), c = T.collect();
-  if (!re || !c) return false;
-  var ms = T.matches(c, re, 1);
-  if (!ms.length) return false;
+T.scrollToFirst = function (phrase, fold) {
+  var found = T.find(phrase, fold, 1);
+  if (!found || !found.ms.length) return false;
+  var c = found.c, ms = found.ms;
   var ps = T.pieces(c, ms[0][0], ms[0][1], []);
   if (!ps.length) return false;
   var r = document.createRange(), l = ps[ps.length - 1];
@@ -372,7 +405,8 @@ void THtmlView::setScrollPosition(int y)
     runHelper("scrollTo", jsonArgs({qMax(0, y)}), {});
 }
 
-void THtmlView::highlightAll(const QString &phrase, const QString &htmlColour, std::function<void(int)> done)
+void THtmlView::highlightAll(const QString &phrase, const QString &htmlColour, std::function<void(int)> done,
+                             bool ignoreDiacritics)
 {
     const QColor colour(htmlColour);
     if (phrase.trimmed().isEmpty() || !colour.isValid()) {
@@ -380,20 +414,20 @@ void THtmlView::highlightAll(const QString &phrase, const QString &htmlColour, s
             done(0);
         return;
     }
-    runHelper("highlightAll", jsonArgs({phrase, colour.name()}), [done](const QVariant &v) {
+    runHelper("highlightAll", jsonArgs({phrase, colour.name(), ignoreDiacritics}), [done](const QVariant &v) {
         if (done)
             done(v.toInt());
     });
 }
 
-void THtmlView::scrollToFirst(const QString &phrase, std::function<void(bool)> done)
+void THtmlView::scrollToFirst(const QString &phrase, std::function<void(bool)> done, bool ignoreDiacritics)
 {
     if (phrase.trimmed().isEmpty()) {
         if (done)
             done(false);
         return;
     }
-    runHelper("scrollToFirst", jsonArgs({phrase}), [done](const QVariant &v) {
+    runHelper("scrollToFirst", jsonArgs({phrase, ignoreDiacritics}), [done](const QVariant &v) {
         if (done)
             done(v.toBool());
     });

@@ -96,11 +96,14 @@ public:
     // is ignored, the phrase is found inside words and across element
     // boundaries (not across block boundaries); blanks in the phrase match
     // any white space. done gets the number of occurrences (0 on failure).
+    // With ignoreDiacritics, phrase and page are compared in the fold of
+    // common/TextFold.h with hyphens read as blanks; the original words are marked.
     void highlightAll(const QString &phrase, const QString &htmlColour,
-                      std::function<void(int occurrences)> done = {});
+                      std::function<void(int occurrences)> done = {}, bool ignoreDiacritics = false);
     // Scrolls the first occurrence of phrase (same matching) to the top of the
     // view; done gets whether it was found.
-    void scrollToFirst(const QString &phrase, std::function<void(bool found)> done = {});
+    void scrollToFirst(const QString &phrase, std::function<void(bool found)> done = {},
+                       bool ignoreDiacritics = false);
 
     // --- Word at a point given in view coordinates ("" when the point is not
     // on a word). A word is a run of letters, marks and digits.

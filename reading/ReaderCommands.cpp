@@ -146,8 +146,8 @@ void TReaderCommands::acZoomOutExecute() { SetZoom(view->zoomPercent() - 10); }
 void TReaderCommands::ebContentDocumentComplete(bool ok)
 {
     if (!m->vFindSuttaStr.isEmpty()) {
-        view->highlightAll(m->vFindSuttaStr, ColorToHTML(settings().vHighlightColor));
-        view->scrollToFirst(m->vFindSuttaStr);
+        view->highlightAll(m->vFindSuttaStr, ColorToHTML(settings().vHighlightColor), {}, m->vFindSuttaFolded);
+        view->scrollToFirst(m->vFindSuttaStr, {}, m->vFindSuttaFolded);
     } else if (const int *field = ScrollField(m->vCurrentLangSutta); field && *field > 0) {
         view->setScrollPosition(*field);
     }

@@ -3,6 +3,8 @@
 // per figure.
 //   tevaka-bench tree [reloads]   tree reload per collection, with favourites
 //   tevaka-bench page [count]     compose + load + document complete
+//   tevaka-bench search           sutta search: fast and straightforward, exact and without diacritics
+//   tevaka-bench search --lang L --query Q [--folded]   the ID_TVC of every hit, then their count
 #include "app/DataModules.h"
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -14,13 +16,18 @@
 #include "reading/ReaderCommands.h"
 #include "reading/SuttaTree.h"
 #include "reading/SuttaTreeModel.h"
+#include "search/SearchSutas.h"
+#include "search/SuttaTexts.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -123,6 +130,148 @@ int benchPage(TfrmMain &m, int count)
     return failed ? 1 : 0;
 }
 
+// The fixed queries of the search figures, run in each language.
+const char *const kSearchQueries[] = {
+    "dhamma",               // a common word
+    "Kosambī",              // a rarer word, with a Pāli letter
+    "thus have I heard",    // a phrase
+    "qzxwv",                // no hit
+    "Niết-bàn",             // Vietnamese with diacritics
+    "nibbāna",              // Pāli with diacritics
+    "Evaṁ me sutaṁ",        // a Pāli phrase
+    "class=",               // only inside HTML markup
+};
+
+QString searchLine(const SuttaSearch::Row &r)
+{
+    return QString::number(r.idTvc) + '\t' + r.sample;
+}
+
+bool sameRows(const SuttaSearch::Result &a, const SuttaSearch::Result &b)
+{
+    if (a.rows.size() != b.rows.size() || a.failed != b.failed)
+        return false;
+    for (qsizetype i = 0; i < a.rows.size(); ++i)
+        if (searchLine(a.rows[i]) != searchLine(b.rows[i]))
+            return false;
+    return true;
+}
+
+// tevaka-bench search --lang L --query Q [--folded]
+int searchQuery(const QStringList &args)
+{
+    const int lang = args.value(args.indexOf("--lang") + 1).toInt();
+    const QString q = SuttaSearch::TrimQuery(args.value(args.indexOf("--query") + 1));
+    const bool folded = args.contains("--folded");
+    TSuttaTexts texts(vAppPath + "TEVAKA.FDB");
+    if (!texts.waitReady(lang, folded, 600000)) {
+        QTextStream(stderr) << "the texts could not be read\n";
+        return 1;
+    }
+    const SuttaSearch::Result result = texts.search(lang, q, folded);
+    for (const SuttaSearch::Row &r : result.rows)
+        out << r.idTvc << '\n';
+    out << result.rows.size() << '\n';
+    return 0;
+}
+
+int benchSearch(TfrmMain &m)
+{
+    const char *langs[] = {"pli", "vie", "eng"};
+    // One language built from scratch, timed on its own.
+    {
+        TSuttaTexts fresh(vAppPath + "TEVAKA.FDB");
+        QElapsedTimer t;
+        t.start();
+        if (!fresh.waitReady(1, false, 600000))
+            return 1;
+        out << "search.build: " << t.elapsed() << " ms\n";
+    }
+    TSuttaTexts *texts = TSuttaTexts::Shared();
+    for (int lang = 0; lang < 3; ++lang)
+        if (!texts->waitReady(lang, false, 600000))
+            return 1;
+    const qint64 exactBytes = texts->memoryBytes();
+    for (int lang = 0; lang < 3; ++lang)
+        if (!texts->waitReady(lang, true, 600000))
+            return 1;
+    const qint64 foldedBytes = texts->memoryBytes();
+
+    TfrmSearchSutas::Open(&m);
+    auto *w = m.findChild<TfrmSearchSutas *>("frmSearchSutas");
+    if (!w)
+        return 1;
+    // From the command to the result table filled; the page the first row
+    // opens is not waited for.
+    // Besides the time, the processor time of the interface thread: on a
+    // machine shared with other work the two differ.
+    QList<double> cpu;
+    auto timeWindow = [&](const QString &q, bool folded) {
+        w->edSearchText->setText(q);
+        w->cbIgnoreDiacritics->setChecked(folded);
+        double ms = -1;
+        QElapsedTimer t;
+        timespec cpuStart{}, cpuEnd{};
+        // The last reset is the table filled (the first one empties it).
+        auto c = QObject::connect(w->mdSearchResult, &QAbstractItemModel::modelReset, [&] {
+            ms = t.nsecsElapsed() / 1e6;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        });
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+        t.start();
+        w->acSearch->trigger();
+        QObject::disconnect(c);
+        if (!folded)
+            cpu << (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
+        // Let the main window open the first result before the next search.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 30)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return ms;
+    };
+    QList<double> exact, folded, scan;
+    bool identical = true;
+    for (int lang = 0; lang < 3; ++lang) {
+        frmTevakaDM->vLanguageSutta = lang;
+        for (const char *query : kSearchQueries) {
+            const QString q = QString::fromUtf8(query);
+            exact << timeWindow(q, false);
+            folded << timeWindow(q, true);
+            QElapsedTimer t;
+            t.start();
+            const SuttaSearch::Result slow = SuttaSearch::Scan(frmTevakaDM->dbTevaka, q, lang);
+            scan << t.nsecsElapsed() / 1e6;
+            const SuttaSearch::Result fast = texts->search(lang, q, false);
+            if (!sameRows(fast, slow)) {
+                identical = false;
+                QTextStream(stderr) << "differs: " << langs[lang] << " \"" << q << "\" " << fast.rows.size()
+                                    << " / " << slow.rows.size() << " rows\n";
+            }
+            QElapsedTimer raw;
+            raw.start();
+            for (int k = 0; k < 5; ++k)
+                texts->search(lang, q, false);
+            QTextStream(stderr) << langs[lang] << " \"" << q << "\": " << raw.nsecsElapsed() / 5e6 << " ms raw, "
+                                << fast.rows.size() << " hits, "
+                                << texts->search(lang, q, true).rows.size() << " without diacritics\n";
+        }
+    }
+    w->close();
+    const double p50 = percentile(exact, 0.5), scanP50 = percentile(scan, 0.5);
+    out << "search.p50: " << QString::number(p50, 'f', 2) << " ms\n";
+    out << "search.p95: " << QString::number(percentile(exact, 0.95), 'f', 2) << " ms\n";
+    out << "search.cpu.p50: " << QString::number(percentile(cpu, 0.5), 'f', 2) << " ms\n";
+    out << "search.cpu.p95: " << QString::number(percentile(cpu, 0.95), 'f', 2) << " ms\n";
+    out << "search.folded.p95: " << QString::number(percentile(folded, 0.95), 'f', 2) << " ms\n";
+    out << "search.scan.p50: " << QString::number(scanP50, 'f', 1) << " ms\n";
+    out << "search.ratio: " << QString::number(p50 > 0 ? scanP50 / p50 : 0, 'f', 0) << "\n";
+    out << "search.identical: " << (identical ? "yes" : "no") << "\n";
+    out << "search.memory: " << QString::number(exactBytes / 1048576.0, 'f', 1) << " MB\n";
+    out << "search.memory.folded: " << QString::number(foldedBytes / 1048576.0, 'f', 1) << " MB\n";
+    return identical ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -134,11 +283,17 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     const QStringList args = app.arguments();
     const QString command = args.value(1);
-    if (command != "tree" && command != "page") {
-        QTextStream(stderr) << "usage: tevaka-bench tree [reloads] | page [count]\n";
+    if (command != "tree" && command != "page" && command != "search") {
+        QTextStream(stderr) << "usage: tevaka-bench tree [reloads] | page [count] | search "
+                               "[--lang L --query Q [--folded]]\n";
         return 2;
     }
     InitAppPath();
+    if (command == "search" && args.contains("--query")) {
+        const int code = searchQuery(args);
+        out.flush();
+        return code;
+    }
     TDataModules modules;
     if (!modules.Create())
         return 1;
@@ -149,8 +304,9 @@ int main(int argc, char *argv[])
     settle.start();
     while (settle.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const int code = command == "tree" ? benchTree(*main, args.value(2, "50").toInt())
-                                       : benchPage(*main, args.value(2, "0").toInt());
+    const int code = command == "tree"   ? benchTree(*main, args.value(2, "50").toInt())
+                     : command == "page" ? benchPage(*main, args.value(2, "0").toInt())
+                                         : benchSearch(*main);
     out.flush();
     main.reset();
     return code;
