@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 const char *const TfrmPhapCu::kChaptersSQL =
     "select distinct(P.NO_CHAPTER), P.CHAPTER_PHC, P.CHAPTER_PHC_PALI, P.CHAPTER_PHC_ENG from PHAP_CU P";
@@ -182,9 +184,9 @@ void TfrmPhapCu::CreateToolbar()
     btnVoiceSpeak->setAutoRaise(true);
     barPhapCu->addWidget(btnVoiceSpeak);
     mpPaliVoice = new TPaliVoicePlayer(barPhapCu);
-    barPhapCu->addWidget(mpPaliVoice);
+    m_playerItem = barPhapCu->addWidget(mpPaliVoice);
     connect(mpPaliVoice, &TPaliVoicePlayer::failed, this, [this] {
-        mpPaliVoice->setVisible(false);
+        ShowPlayer(false);
         ShowVoiceFailure();
     });
 }
@@ -247,6 +249,7 @@ void TfrmPhapCu::CreateAllPage()
     gChapters->setColumnHidden(colCHAPTER_PHC_PALI, true);
     gChapters->horizontalHeader()->setStretchLastSection(true);
     gChapters->setColumnWidth(colNO_CHAPTER, 30);
+    connect(gChapters->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmPhapCu::OpenVerses);
     left->addWidget(gChapters, 1);
     lbNoChapters = makeLabel("lbNoChapters", QString::fromUtf8("Không có ghi chép nào!"), gChapters->viewport());
     lbNoChapters->setAlignment(Qt::AlignCenter);
@@ -333,10 +336,8 @@ void TfrmPhapCu::OpenChapters()
     const int keep = gChapters->currentIndex().isValid()
                          ? qryChapters->item(gChapters->currentIndex().row(), colNO_CHAPTER)->data(Qt::DisplayRole).toInt()
                          : 0;
-    {
-        const QSignalBlocker quiet(gChapters->selectionModel());
-        qryChapters->removeRows(0, qryChapters->rowCount());
-    }
+    m_loadingChapters = true;
+    qryChapters->removeRows(0, qryChapters->rowCount());
     if (frmTevakaDM && frmTevakaDM->dbTevaka.isOpen()) {
         QSqlQuery query(frmTevakaDM->dbTevaka);
         query.setForwardOnly(true);
@@ -352,19 +353,20 @@ void TfrmPhapCu::OpenChapters()
         }
     }
     lbNoChapters->setVisible(qryChapters->rowCount() == 0);
-    disconnect(gChapters->selectionModel(), nullptr, this, nullptr);
-    connect(gChapters->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmPhapCu::OpenVerses);
     int row = 0;
     for (int r = 0; r < qryChapters->rowCount(); ++r)
         if (qryChapters->item(r, colNO_CHAPTER)->data(Qt::DisplayRole).toInt() == keep)
             row = r;
     if (qryChapters->rowCount() > 0)
         gChapters->setCurrentIndex(qryChapters->index(row, colNO_CHAPTER));
+    m_loadingChapters = false;
     OpenVerses();
 }
 
 void TfrmPhapCu::OpenVerses()
 {
+    if (m_loadingChapters)
+        return;
     QList<TVerse> verses;
     const QModelIndex current = gChapters->currentIndex();
     if (current.isValid() && frmTevakaDM && frmTevakaDM->dbTevaka.isOpen()) {
@@ -385,10 +387,15 @@ void TfrmPhapCu::OpenVerses()
 void TfrmPhapCu::CurrentVerseChanged()
 {
     mpPaliVoice->Close();
-    mpPaliVoice->setVisible(false);
+    ShowPlayer(false);
     const TVerse *verse = gAllPhapCu->CurrentVerse();
     acPaliSpeak->setEnabled(bcTypeView->currentIndex() == ViewAll && verse && !verse->VOICE_PALI.isEmpty());
 }
+
+// A toolbar shows and hides its widgets through their actions.
+void TfrmPhapCu::ShowPlayer(bool shown) { m_playerItem->setVisible(shown); }
+
+bool TfrmPhapCu::PlayerShown() const { return m_playerItem->isVisible(); }
 
 static void setShown(QToolBar *bar, QWidget *w, bool shown)
 {
@@ -409,7 +416,7 @@ void TfrmPhapCu::bcTypeViewChange()
     setShown(barPhapCu, btnVoiceSpeak, all);
     const TVerse *verse = gAllPhapCu->CurrentVerse();
     acPaliSpeak->setEnabled(all && verse && !verse->VOICE_PALI.isEmpty());
-    mpPaliVoice->setVisible(all && mpPaliVoice->HasFile());
+    ShowPlayer(all && mpPaliVoice->HasFile());
     // The slideshow timer goes on as it was.
 }
 
@@ -512,12 +519,12 @@ void TfrmPhapCu::acPaliSpeakExecute()
     if (!verse || verse->VOICE_PALI.isEmpty())
         return;
     mpPaliVoice->Close();
-    mpPaliVoice->setVisible(true);
+    ShowPlayer(true);
     QSaveFile file(VoiceFileName());
     const bool written = file.open(QIODevice::WriteOnly) && file.write(verse->VOICE_PALI) == verse->VOICE_PALI.size()
                          && file.commit();
     if (!written || !mpPaliVoice->Open(VoiceFileName())) {
-        mpPaliVoice->setVisible(false);
+        ShowPlayer(false);
         ShowVoiceFailure();
     }
 }

@@ -83,6 +83,9 @@ public:
     void OpenVerses();
     void CurrentVerseChanged();
     void PlaceSlideLabels();
+    // The player control, hidden until a recitation starts.
+    void ShowPlayer(bool shown);
+    bool PlayerShown() const;
 
     // The failure notice of the recitation, while it is open.
     QPointer<QMessageBox> msgPaliVoice;
@@ -100,4 +103,6 @@ private:
     void ShowVoiceFailure();
     void ColourSlideLabels();
     bool m_shown = false;
+    bool m_loadingChapters = false;
+    QAction *m_playerItem = nullptr;
 };

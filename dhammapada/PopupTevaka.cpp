@@ -178,10 +178,13 @@ void TfrmPopupTevaka::FormShow()
 void TfrmPopupTevaka::Timer2Timer()
 {
     const int target = RestTop();
+    // Flush right again: a window manager adds its frame only once the popup shows.
+    const QRect area = ScreenArea();
+    const int left = area.x() + area.width() - frameGeometry().width();
     if (y() > target) {
-        move(x(), y() - 2);
+        move(left, y() - 2);
     } else {
-        move(x(), target);
+        move(left, target);
         Timer2->stop();
     }
 }
@@ -205,7 +208,8 @@ void TfrmPopupTevaka::Timer1Timer()
 {
     vCnt += 2;
     vCntTrans = 200 - vCnt;
-    setWindowOpacity(qMax(0, vCntTrans) / 255.0);
+    // Qt keeps the opacity as a byte, truncated: half a step up gives exactly vCntTrans.
+    setWindowOpacity((qMax(0, vCntTrans) + 0.5) / 255.0);
     if (vCntTrans <= 0) {
         Timer1->stop();
         close();

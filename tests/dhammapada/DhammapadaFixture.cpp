@@ -1,42 +1,71 @@
 #include "DhammapadaFixture.h"
 #include "common/AppGlobals.h"
+#include "data/Firebird.h"
 #include "look/LanguageManager.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+
+// Verses 4 to 423 written into a content database file.
+static bool completeVerses(const QString &path)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db;
+        QString error;
+        if (!Firebird::Open(db, "fixtureVerses", path, &error)) {
+            qWarning() << error;
+            return false;
+        }
+        QSqlQuery insert(db);
+        ok = insert.prepare("INSERT INTO PHAP_CU (NO_PHC, NO_CHAPTER, CONTENT_PHC, CONTENT_PHC_PALI, CONTENT_PHC_ENG, "
+                            "CHAPTER_PHC, CHAPTER_PHC_PALI, CHAPTER_PHC_ENG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int no = 4; ok && no <= 423; ++no) {
+            const int chapter = 3 + (no - 4) / 20;
+            for (const QVariant &v : {QVariant(no), QVariant(chapter),
+                                      QVariant(QString::fromUtf8("Kệ số %1,\nlời Việt.").arg(no)),
+                                      QVariant(QStringLiteral("Gāthā %1,\npāḷi.").arg(no)),
+                                      QVariant(QStringLiteral("Verse %1,\nin English.").arg(no)),
+                                      QVariant(QString::fromUtf8("Phẩm %1").arg(chapter)),
+                                      QVariant(QStringLiteral("Vagga %1").arg(chapter)),
+                                      QVariant(QStringLiteral("Chapter %1").arg(chapter))})
+                insert.addBindValue(v);
+            ok = insert.exec();
+            if (!ok)
+                qWarning() << insert.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("fixtureVerses");
+    return ok;
+}
 
 bool TDhammapadaFixture::Start()
 {
+    // The completed content database is made once per test process.
+    static QTemporaryDir prepared;
+    static bool ready = false;
+    const QString completed = prepared.path() + "/TEVAKA.FDB";
+    if (!ready) {
+        if (!QFile::copy(sampleDatabaseDir() + "/TEVAKA.FDB", completed))
+            return false;
+        QFile(completed).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!completeVerses(completed))
+            return false;
+        ready = true;
+    }
     home = std::make_unique<TestHome>();
     InitAppPath();
-    if (!home->copySampleDatabases())
+    if (!home->copySampleDatabases(false, true, true) || !QFile::copy(completed, home->appDir() + "TEVAKA.FDB"))
         return false;
+    QFile(home->appDir() + "TEVAKA.FDB").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QFile::copy(QStringLiteral(TEVAKA_SOURCE_DIR "/look/resources/English.lng"), home->appDir() + "English.lng");
     QFile::copy(QStringLiteral(TEVAKA_SOURCE_DIR "/look/resources/AllSkins.skinres"), home->appDir() + "AllSkins.skinres");
     modules = std::make_unique<TDataModules>();
-    if (!modules->Create())
-        return false;
-    QSqlQuery insert(modules->tevaka->dbTevaka);
-    if (!insert.prepare("INSERT INTO PHAP_CU (NO_PHC, NO_CHAPTER, CONTENT_PHC, CONTENT_PHC_PALI, CONTENT_PHC_ENG, "
-                        "CHAPTER_PHC, CHAPTER_PHC_PALI, CHAPTER_PHC_ENG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))
-        return false;
-    for (int no = 4; no <= 423; ++no) {
-        const int chapter = 3 + (no - 4) / 20;
-        for (const QVariant &v : {QVariant(no), QVariant(chapter), QVariant(QString::fromUtf8("Kệ số %1,\nlời Việt.").arg(no)),
-                                  QVariant(QStringLiteral("Gāthā %1,\npāḷi.").arg(no)),
-                                  QVariant(QStringLiteral("Verse %1,\nin English.").arg(no)),
-                                  QVariant(QString::fromUtf8("Phẩm %1").arg(chapter)),
-                                  QVariant(QStringLiteral("Vagga %1").arg(chapter)),
-                                  QVariant(QStringLiteral("Chapter %1").arg(chapter))})
-            insert.addBindValue(v);
-        if (!insert.exec()) {
-            qWarning() << insert.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return modules->Create();
 }
 
 void TDhammapadaFixture::Stop()

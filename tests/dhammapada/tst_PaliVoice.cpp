@@ -92,7 +92,7 @@ private slots:
         w.show();
         QCOMPARE(w.gAllPhapCu->CurrentVerse()->NO_PHC, 1);
         w.acPaliSpeak->trigger();
-        QVERIFY(w.mpPaliVoice->isVisible());
+        QVERIFY(w.PlayerShown());
         QVERIFY(player(w));
         QFile file(TfrmPhapCu::VoiceFileName());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -102,12 +102,13 @@ private slots:
         QVERIFY(player(w)->duration() > 300); // the sample recording lasts 0.4 s
         QCOMPARE(player(w)->playbackState(), QMediaPlayer::StoppedState);
         QVERIFY(!w.msgPaliVoice);
-        QVERIFY(w.mpPaliVoice->isVisible());
+        QVERIFY(w.PlayerShown());
         // The next recitation overwrites the file and plays again.
         w.gAllPhapCu->SetCurrentIndex(1);
-        QVERIFY(!w.mpPaliVoice->isVisible());
+        QVERIFY(!w.PlayerShown());
         w.acPaliSpeak->trigger();
-        QVERIFY(file.seek(0));
+        file.close(); // the file was replaced, not rewritten in place
+        QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), TDhammapadaFixture::Voice(2));
         QTRY_COMPARE_WITH_TIMEOUT(player(w)->mediaStatus(), QMediaPlayer::EndOfMedia, 15000);
         QVERIFY(!w.msgPaliVoice);
@@ -159,7 +160,8 @@ private slots:
         w.acPaliSpeak->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(w.msgPaliVoice, 15000);
         QCOMPARE(w.msgPaliVoice->text(), QString::fromUtf8("Không đọc được!"));
-        QVERIFY(!w.mpPaliVoice->isVisible());
+        QVERIFY(!w.PlayerShown());
+        QTRY_VERIFY(!w.mpPaliVoice->isVisible());
         w.msgPaliVoice->button(QMessageBox::Ok)->click();
         // Still usable: the next verse plays.
         w.gAllPhapCu->SetCurrentIndex(1);

@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -19,6 +22,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+using TSteps = QList<QPair<QString, int>>;
 
 class TestPhapCu : public QObject
 {
@@ -60,6 +65,7 @@ private slots:
                                                            w.barPhapCu->widgetForAction(w.acStop)})
             QVERIFY2(!c->isVisibleTo(&w), qPrintable(c->objectName()));
         QVERIFY(w.btnVoiceSpeak->isVisibleTo(&w));
+        QVERIFY(!w.PlayerShown());
         QVERIFY(!w.mpPaliVoice->isVisibleTo(&w));
         QCOMPARE(w.seFrom->value(), 1);
         QCOMPARE(w.seTo->value(), 423);
@@ -95,11 +101,12 @@ private slots:
         for (int view : {0, 1}) {
             choose(w, view);
             QCOMPARE(w.pcPhapCu->currentWidget(), w.tsSlide);
-            QVERIFY(w.seFrom->isVisibleTo(&w) && w.seInterval->isVisibleTo(&w) && w.beiAutoChange->isVisibleTo(&w));
-            QVERIFY(w.barPhapCu->widgetForAction(w.acPlay)->isVisibleTo(&w));
-            QVERIFY(!w.btnVoiceSpeak->isVisibleTo(&w));
+            // The toolbar shows and hides its widgets when it lays itself out.
+            QTRY_VERIFY(w.seFrom->isVisible() && w.seInterval->isVisible() && w.beiAutoChange->isVisible());
+            QVERIFY(w.barPhapCu->widgetForAction(w.acPlay)->isVisible());
+            QTRY_VERIFY(!w.btnVoiceSpeak->isVisible());
             QVERIFY(!w.acPaliSpeak->isEnabled());
-            QVERIFY(!w.mpPaliVoice->isVisibleTo(&w));
+            QVERIFY(!w.PlayerShown());
         }
         // A running slideshow keeps running behind the full view.
         choose(w, 0);
@@ -107,30 +114,29 @@ private slots:
         choose(w, 2);
         QVERIFY(w.tmSlide->isActive());
         QCOMPARE(w.pcPhapCu->currentWidget(), w.tsAll);
-        QVERIFY(w.btnVoiceSpeak->isVisibleTo(&w));
+        QTRY_VERIFY(w.btnVoiceSpeak->isVisible());
         QVERIFY(w.acPaliSpeak->isEnabled()); // verse 1 has a recording
-        QVERIFY(!w.seFrom->isVisibleTo(&w));
+        QTRY_VERIFY(!w.seFrom->isVisible());
     }
 
     void ranges_data()
     {
         QTest::addColumn<int>("view");
-        QTest::addColumn<QList<QPair<QString, int>>>("steps");
+        QTest::addColumn<TSteps>("steps");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("next");
-        using Steps = QList<QPair<QString, int>>;
-        QTest::newRow("To below From becomes From") << 0 << Steps{{"from", 420}, {"to", 10}} << 420 << 420 << 420;
-        QTest::newRow("From above To resets From to 1") << 0 << Steps{{"to", 100}, {"from", 200}} << 1 << 100 << 1;
-        QTest::newRow("From equal to To stays") << 1 << Steps{{"to", 7}, {"from", 7}} << 7 << 7 << 1;
-        QTest::newRow("in order: From is the next verse") << 0 << Steps{{"from", 50}} << 50 << 423 << 50;
-        QTest::newRow("at random: the next in-order verse stays") << 1 << Steps{{"from", 50}} << 50 << 423 << 1;
-        QTest::newRow("limits") << 0 << Steps{{"from", 0}, {"to", 500}} << 1 << 423 << 1;
+        QTest::newRow("To below From becomes From") << 0 << TSteps{{"from", 420}, {"to", 10}} << 420 << 420 << 420;
+        QTest::newRow("From above To resets From to 1") << 0 << TSteps{{"to", 100}, {"from", 200}} << 1 << 100 << 1;
+        QTest::newRow("From equal to To stays") << 1 << TSteps{{"to", 7}, {"from", 7}} << 7 << 7 << 1;
+        QTest::newRow("in order: From is the next verse") << 0 << TSteps{{"from", 50}} << 50 << 423 << 50;
+        QTest::newRow("at random: the next in-order verse stays") << 1 << TSteps{{"from", 50}} << 50 << 423 << 1;
+        QTest::newRow("limits") << 0 << TSteps{{"from", 0}, {"to", 500}} << 1 << 423 << 1;
     }
     void ranges()
     {
         QFETCH(int, view);
-        QFETCH(QList<QPair<QString, int>>, steps);
+        QFETCH(TSteps, steps);
         TfrmPhapCu w;
         w.show();
         choose(w, view);
@@ -313,10 +319,10 @@ private slots:
         QVERIFY(!w.acPaliSpeak->isEnabled());
         QVERIFY(w.ppVerse->actions().contains(w.acPaliSpeak));
         // Back to a recorded verse: enabled, and the player stays hidden.
-        w.mpPaliVoice->setVisible(true);
+        w.ShowPlayer(true);
         chapterRow(w, 0);
         QVERIFY(w.acPaliSpeak->isEnabled());
-        QVERIFY(!w.mpPaliVoice->isVisibleTo(&w));
+        QVERIFY(!w.PlayerShown());
     }
 
     void chapterNavigator()
@@ -368,7 +374,7 @@ private slots:
         w.acPaliSpeak->trigger();
         QVERIFY(w.msgPaliVoice);
         QCOMPARE(w.msgPaliVoice->text(), QString::fromUtf8("Không đọc được!"));
-        QVERIFY(!w.mpPaliVoice->isVisibleTo(&w));
+        QVERIFY(!w.PlayerShown());
         QVERIFY(!w.mpPaliVoice->Player());
         w.acPaliSpeak->trigger(); // one notice at a time
         QCOMPARE(w.findChildren<QMessageBox *>().size(), 1);
@@ -387,7 +393,7 @@ private slots:
         QVERIFY(w.msgPaliVoice);
         QCOMPARE(w.msgPaliVoice->text(), QString::fromUtf8("Không đọc được!"));
         QVERIFY(!w.mpPaliVoice->Player());
-        QVERIFY(!w.mpPaliVoice->isVisibleTo(&w));
+        QVERIFY(!w.PlayerShown());
         QFile written(TfrmPhapCu::VoiceFileName());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), TDhammapadaFixture::Voice(1));
