@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -177,14 +178,22 @@ void TfrmPhapCu::CreateToolbar()
     spacer->setObjectName("pnlSpacer");
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     barPhapCu->addWidget(spacer);
-    btnVoiceSpeak = new QToolButton(barPhapCu);
+    // The recitation button and the player share one toolbar item, so each
+    // shows and hides on its own at once.
+    auto *pnlVoice = new QWidget(barPhapCu);
+    pnlVoice->setObjectName("pnlVoice");
+    auto *voice = new QHBoxLayout(pnlVoice);
+    voice->setContentsMargins(0, 0, 0, 0);
+    voice->setSpacing(4);
+    btnVoiceSpeak = new QToolButton(pnlVoice);
     btnVoiceSpeak->setObjectName("btnVoiceSpeak");
     btnVoiceSpeak->setDefaultAction(acPaliSpeak);
     btnVoiceSpeak->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnVoiceSpeak->setAutoRaise(true);
-    barPhapCu->addWidget(btnVoiceSpeak);
-    mpPaliVoice = new TPaliVoicePlayer(barPhapCu);
-    m_playerItem = barPhapCu->addWidget(mpPaliVoice);
+    voice->addWidget(btnVoiceSpeak);
+    mpPaliVoice = new TPaliVoicePlayer(pnlVoice);
+    voice->addWidget(mpPaliVoice);
+    barPhapCu->addWidget(pnlVoice);
     connect(mpPaliVoice, &TPaliVoicePlayer::failed, this, [this] {
         ShowPlayer(false);
         ShowVoiceFailure();
@@ -322,11 +331,7 @@ void TfrmPhapCu::FormShow()
 void TfrmPhapCu::ColourSlideLabels()
 {
     const QColor background = tsSlide->palette().color(QPalette::Window);
-    auto colour = [&](QLabel *l, const QColor &c) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, ReadableColor(c, background));
-        l->setPalette(p);
-    };
+    auto colour = [&](QLabel *l, const QColor &c) { SetTextColour(l, ReadableColor(c, background)); };
     colour(lcPali, kMaroon);
     colour(lbPham, lbPham->palette().color(QPalette::WindowText));
 }
@@ -392,10 +397,9 @@ void TfrmPhapCu::CurrentVerseChanged()
     acPaliSpeak->setEnabled(bcTypeView->currentIndex() == ViewAll && verse && !verse->VOICE_PALI.isEmpty());
 }
 
-// A toolbar shows and hides its widgets through their actions.
-void TfrmPhapCu::ShowPlayer(bool shown) { m_playerItem->setVisible(shown); }
+void TfrmPhapCu::ShowPlayer(bool shown) { mpPaliVoice->setVisible(shown); }
 
-bool TfrmPhapCu::PlayerShown() const { return m_playerItem->isVisible(); }
+bool TfrmPhapCu::PlayerShown() const { return !mpPaliVoice->isHidden(); }
 
 static void setShown(QToolBar *bar, QWidget *w, bool shown)
 {
@@ -413,7 +417,7 @@ void TfrmPhapCu::bcTypeViewChange()
         setShown(barPhapCu, w, !all);
     for (QAction *a : {acPlay, acPause, acStop})
         a->setVisible(!all);
-    setShown(barPhapCu, btnVoiceSpeak, all);
+    btnVoiceSpeak->setVisible(all);
     const TVerse *verse = gAllPhapCu->CurrentVerse();
     acPaliSpeak->setEnabled(all && verse && !verse->VOICE_PALI.isEmpty());
     ShowPlayer(all && mpPaliVoice->HasFile());

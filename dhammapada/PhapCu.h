@@ -104,5 +104,4 @@ private:
     void ColourSlideLabels();
     bool m_shown = false;
     bool m_loadingChapters = false;
-    QAction *m_playerItem = nullptr;
 };

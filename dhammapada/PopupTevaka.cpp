@@ -56,11 +56,7 @@ TfrmPopupTevaka::TfrmPopupTevaka(QWidget *owner) : QDialog(owner)
     lcEnglish = label("lcEnglish", pixelFont("Tahoma", 11, true), Qt::AlignLeft | Qt::AlignTop);
     lbPham = label("lbPham", pixelFont("Tahoma", 12, true), Qt::AlignLeft | Qt::AlignTop);
     const QColor background = pnlPopup->palette().color(QPalette::Window);
-    auto colour = [&](QLabel *l, const QColor &c) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, ReadableColor(c, background));
-        l->setPalette(p);
-    };
+    auto colour = [&](QLabel *l, const QColor &c) { SetTextColour(l, ReadableColor(c, background)); };
     colour(lcPali, kMaroon);
     colour(lbPham, QColor(69, 69, 69));
 

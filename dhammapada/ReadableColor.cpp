@@ -1,5 +1,6 @@
 #include "dhammapada/ReadableColor.h"
 
+#include <QWidget>
 #include <QtMath>
 
 static double channel(double c)
@@ -31,9 +32,19 @@ QColor ReadableColor(const QColor &designed, const QColor &background)
     for (int step = 1; step <= 100; ++step) {
         const double l = darkBackground ? hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0
                                         : hsl.lightnessF() * (100 - step) / 100.0;
-        const QColor candidate = QColor::fromHslF(hsl.hslHueF() < 0 ? 0 : hsl.hslHueF(), hsl.hslSaturationF(), l).toRgb();
+        // Whole 8-bit channels, as the colour will be painted.
+        const QColor exact = QColor::fromHslF(hsl.hslHueF() < 0 ? 0 : hsl.hslHueF(), hsl.hslSaturationF(), l);
+        const QColor candidate(exact.red(), exact.green(), exact.blue());
         if (ContrastRatio(candidate, background) >= kMinimum)
             return candidate;
     }
     return darkBackground ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void SetTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }

@@ -11,5 +11,10 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // and turn a light red on dark skins.
 QColor ReadableColor(const QColor &designed, const QColor &background);
 
+class QWidget;
+// Gives a widget's text a colour that holds under the skins' style sheets too
+// (with a style sheet in force, a palette alone may be painted over).
+void SetTextColour(QWidget *widget, const QColor &colour);
+
 // The designed maroon of the Pali verses.
 inline const QColor kMaroon(128, 0, 0);

@@ -84,12 +84,7 @@ private:
         l->setProperty("tag", -1);
         return l;
     }
-    static void setColour(QLabel *l, const QColor &c)
-    {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, c);
-        l->setPalette(p);
-    }
+    static void setColour(QLabel *l, const QColor &c) { SetTextColour(l, c); }
 
     TVerseCards *m_owner;
     int m_index;

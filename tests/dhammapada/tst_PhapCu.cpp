@@ -41,6 +41,18 @@ class TestPhapCu : public QObject
         return numbers;
     }
     static QColor textColour(QWidget *w) { return w->palette().color(QPalette::WindowText); }
+    // True when the label is painted with some red text (its strongest red pixel).
+    static bool paintedRed(QWidget *label)
+    {
+        const QImage image = label->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() - qMax(c.green(), c.blue()) > 60)
+                    return true;
+            }
+        return false;
+    }
 
 private slots:
     void initTestCase() { platform = QApplication::palette(); }
@@ -433,6 +445,7 @@ private slots:
         QTest::newRow("maroon on a light skin") << kMaroon << QColor("#e6eef8") << true;
         QTest::newRow("maroon on Night") << kMaroon << QColor("#2b2a30") << false;
         QTest::newRow("maroon on black") << kMaroon << QColor(Qt::black) << false;
+        QTest::newRow("maroon on Midnight") << kMaroon << QColor("#1e2838") << false;
         QTest::newRow("dark grey on Midnight") << QColor(69, 69, 69) << QColor("#1e2838") << false;
         QTest::newRow("light grey on white") << QColor(200, 200, 200) << QColor(Qt::white) << false;
     }
@@ -448,9 +461,17 @@ private slots:
             QVERIFY(c.red() > c.green() && c.red() > c.blue()); // still a red
     }
 
-    void darkSkinKeepsVersesReadable()
+    void skinsKeepVersesReadable_data()
     {
-        QVERIFY(InterfaceDM->LoadUserSkin(vAppPath + "AllSkins.skinres", "Night"));
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("light") << "Calm Blue";
+        QTest::newRow("dark") << "Night";
+        QTest::newRow("darker") << "Midnight";
+    }
+    void skinsKeepVersesReadable()
+    {
+        QFETCH(QString, skin);
+        QVERIFY(InterfaceDM->LoadUserSkin(vAppPath + "AllSkins.skinres", skin));
         InterfaceDM->ApplyUserSkin();
         TfrmPhapCu w;
         w.show();
@@ -458,12 +479,15 @@ private slots:
         w.acPlay->trigger();
         const QColor page = w.tsSlide->palette().color(QPalette::Window);
         for (QLabel *l : {w.lcPali, w.lcViet, w.lcEnglish, w.lbPham})
-            QVERIFY2(ContrastRatio(textColour(l), page) >= 4.5, qPrintable(l->objectName()));
+            QVERIFY2(ContrastRatio(textColour(l), page) >= 4.5, qPrintable(l->objectName() + " " + textColour(l).name() + " on " + page.name() + " " + l->styleSheet()));
         QVERIFY(textColour(w.lcPali).red() > textColour(w.lcPali).green());
         QWidget *card = w.gAllPhapCu->Card(0);
         const QColor base = card->palette().color(QPalette::Base);
         QVERIFY(ContrastRatio(textColour(card->findChild<QLabel *>("lbCONTENT_PHC_PALI")), base) >= 4.5);
         QVERIFY(ContrastRatio(textColour(card->findChild<QLabel *>("lbNO_PHC")), base) >= 4.5);
+        // Painted so too: the skin's style sheet does not paint over the red.
+        QVERIFY(paintedRed(card->findChild<QLabel *>("lbCONTENT_PHC_PALI")));
+        QVERIFY(paintedRed(w.lcPali));
     }
 };
 
