@@ -46,5 +46,8 @@ void SetTextColour(QWidget *widget, const QColor &colour)
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, colour);
     widget->setPalette(p);
+    // A widget's own style sheet brings back its parent's font: keep the one it has.
+    const QFont font = widget->font();
     widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    widget->setFont(font);
 }

@@ -488,6 +488,9 @@ private slots:
         // Painted so too: the skin's style sheet does not paint over the red.
         QVERIFY(paintedRed(card->findChild<QLabel *>("lbCONTENT_PHC_PALI")));
         QVERIFY(paintedRed(w.lcPali));
+        // The colour leaves the sizes alone: Pali at 12 points like the translations.
+        QCOMPARE(QFontInfo(w.lcPali->font()).pointSize(), 12);
+        QCOMPARE(QFontInfo(w.lcViet->font()).pointSize(), 12);
     }
 };
 
