@@ -464,25 +464,14 @@ void TfrmPhapCu::ShowNextVerse()
     PlaceSlideLabels();
 }
 
-// A label at its natural size, wrapped when wider than maxWidth.
-static void fitLabel(QLabel *label, int maxWidth)
-{
-    label->setWordWrap(false);
-    label->adjustSize();
-    if (label->width() > maxWidth) {
-        label->setWordWrap(true);
-        label->resize(maxWidth, label->heightForWidth(maxWidth));
-    }
-}
-
 void TfrmPhapCu::PlaceSlideLabels()
 {
     const int w = tsSlide->width();
     const int half = w / 2;
-    fitLabel(lcPali, qMax(100, w - 2 * kHalfGap));
-    fitLabel(lcViet, qMax(50, half - 2 * kHalfGap));
-    fitLabel(lcEnglish, qMax(50, half - 2 * kHalfGap));
-    fitLabel(lbPham, qMax(50, half - 2 * kHalfGap));
+    FitVerseLabel(lcPali, qMax(100, w - 2 * kHalfGap));
+    FitVerseLabel(lcViet, qMax(50, half - 2 * kHalfGap));
+    FitVerseLabel(lcEnglish, qMax(50, half - 2 * kHalfGap));
+    FitVerseLabel(lbPham, qMax(50, half - 2 * kHalfGap));
     lcPali->move(half - lcPali->width() / 2, kPaliBottom - lcPali->height());
     const int top = kPaliBottom + 24;
     lcEnglish->move(half + kHalfGap, top);

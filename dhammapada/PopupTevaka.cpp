@@ -140,14 +140,8 @@ void TfrmPopupTevaka::LayoutLabels()
 {
     const int half = kWidth / 2;
     const int textWidth = half - 12 - 8;
-    for (QLabel *l : {lcViet, lcEnglish, lbPham}) {
-        l->setWordWrap(false);
-        l->adjustSize();
-        if (l->width() > textWidth) {
-            l->setWordWrap(true);
-            l->resize(textWidth, l->heightForWidth(textWidth));
-        }
-    }
+    for (QLabel *l : {lcViet, lcEnglish, lbPham})
+        FitVerseLabel(l, textWidth);
     lcPali->move(half - lcPali->width() / 2, lcPali->y());
     const int top = lcPali->y() + lcPali->height() + 12;
     lcEnglish->move(half + 12, top);

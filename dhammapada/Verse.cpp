@@ -1,6 +1,7 @@
 #include "dhammapada/Verse.h"
 #include "data/dmTevaka.h"
 
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -50,4 +51,14 @@ int RandomVerse(int from, int to)
     if (to <= from)
         return from;
     return QRandomGenerator::global()->bounded(from, to);
+}
+
+void FitVerseLabel(QLabel *label, int maxWidth)
+{
+    label->setWordWrap(false);
+    label->adjustSize();
+    if (label->width() > maxWidth) {
+        label->setWordWrap(true);
+        label->resize(maxWidth, label->heightForWidth(maxWidth));
+    }
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QLabel;
 class QSqlQuery;
 
 // The Dhammapada has 423 verses, numbered from 1.
@@ -34,3 +35,6 @@ QString VerseReference(const TVerse &verse, int interfaceLang);
 // above from. The generator is seeded by the system, so draws in quick
 // succession differ (a clock-seeded one repeats within its clock tick).
 int RandomVerse(int from, int to);
+
+// Sizes a verse label to its text, wrapping it when wider than maxWidth.
+void FitVerseLabel(QLabel *label, int maxWidth);
