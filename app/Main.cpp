@@ -36,6 +36,9 @@
 
 #include "app/About.h"
 #include "app/Options.h"
+#include "dhammapada/PhapCu.h"
+#include "dhammapada/PopupSchedule.h"
+#include "dhammapada/PopupTevaka.h"
 #include "look/DMInterface.h"
 #include "look/FontStyle.h"
 #include "look/LanguageController.h"
@@ -150,8 +153,8 @@ void TfrmMain::CreateActions()
     acFavSutta = makeAction(this, "acFavSutta", QString::fromUtf8("Bài kinh cần quan tâm"), false);
     acFocusHighlight = makeAction(this, "acFocusHighlight", QString::fromUtf8("Đánh dấu đoạn kinh quan trọng"), false);
     acOrganization = makeAction(this, "acOrganization", QString::fromUtf8(" Đánh dấu  "), false);
-    acPhapCu = makeAction(this, "acPhapCu", QString::fromUtf8("Vui học  "), false);
-    acPopupPC = makeAction(this, "acPopupPC", QString(), false);
+    acPhapCu = makeAction(this, "acPhapCu", QString::fromUtf8("Vui học  "));
+    acPopupPC = makeAction(this, "acPopupPC", QString());
     const struct { QAction *action; const char *icon; } commandIcons[] = {
         {acExpandTree, "expand-all"}, {acCollapseTree, "collapse-all"},
         {acOtherTranslate, "view-split-left-right"}, {acDictionary, "accessories-dictionary-symbolic"},
@@ -487,6 +490,9 @@ void TfrmMain::FormCreate()
     TfrmSearchSutas::KeepTextsAfterFirstPage(this);
     InitMainForm();
     SuttaTree->LoadContentData();
+    connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);
+    connect(acPopupPC, &QAction::triggered, this, &TfrmMain::acPopupPCExecute);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     Timer1->start();
 }
 
@@ -737,4 +743,20 @@ void TfrmMain::acAboutExecute()
 {
     TfrmGioithieu dialog(this);
     dialog.exec();
+}
+
+// dhammapada:
+void TfrmMain::acPhapCuExecute()
+{
+    TfrmPhapCu window(this);
+    window.exec();
+}
+
+void TfrmMain::acPopupPCExecute() { TfrmPopupTevaka::Execute(this); }
+
+void TfrmMain::Timer1Timer()
+{
+    if (PopupScheduleTick(vStartTime, vRunTime, frmTevakaDM && frmTevakaDM->vPopupActive,
+                          frmTevakaDM ? frmTevakaDM->vPopupTime : 0))
+        acPopupPC->trigger();
 }

@@ -98,6 +98,12 @@ public:
     void acAboutExecute();
     TLanguageController *lcMain = nullptr;
 
+    // dhammapada:
+    void acPhapCuExecute();
+    void acPopupPCExecute();
+    // The minute timer: schedules the random-verse popup.
+    void Timer1Timer();
+
     void acExitExecute();
     void acHelpExecute();
     void acUpdateInfoExecute();

@@ -35,6 +35,10 @@ void PrepareProcessEnvironment()
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
     }
     Firebird::EnsureLockFolder();
+    // The random-verse popup places itself and fades: X11 can, a Wayland
+    // session cannot; prefer xcb (XWayland) whenever an X display exists.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     THtmlView::RegisterScheme();
     InstallFontAliases();
