@@ -42,6 +42,7 @@
 #include "look/SkinFile.h"
 #include "common/ViewHelpers.h"
 #include "reading/SuttaTreeModel.h"
+#include "marks/MarksCommands.h"
 #include <QSignalBlocker>
 
 QPointer<TfrmMain> frmMain;
@@ -474,6 +475,7 @@ void TfrmMain::FormCreate()
     BuildLanguageList();
     SuttaTree = new TSuttaTree(this);
     Reader = new TReaderCommands(this);
+    new TMarksCommands(this);
     InitMainForm();
     SuttaTree->LoadContentData();
     Timer1->start();

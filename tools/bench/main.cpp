@@ -3,6 +3,7 @@
 // per figure.
 //   tevaka-bench tree [reloads]   tree reload per collection, with favourites
 //   tevaka-bench page [count]     compose + load + document complete
+//   tevaka-bench durability --kills N   saves that survive SIGKILL (Durability.h)
 #include "app/DataModules.h"
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -10,10 +11,12 @@
 #include "data/DictionaryDM.h"
 #include "data/dmClients.h"
 #include "data/dmTevaka.h"
+#include "data/Firebird.h"
 #include "reading/ContentDataset.h"
 #include "reading/ReaderCommands.h"
 #include "reading/SuttaTree.h"
 #include "reading/SuttaTreeModel.h"
+#include "tools/bench/Durability.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +130,16 @@ int benchPage(TfrmMain &m, int count)
 
 int main(int argc, char *argv[])
 {
+    // The durability child and its parent need no window and no web engine.
+    if (argc >= 2 && (qstrcmp(argv[1], "durability") == 0 || qstrcmp(argv[1], "durability-child") == 0)) {
+        Firebird::EnsureLockFolder();
+        QCoreApplication core(argc, argv);
+        const QStringList a = core.arguments();
+        if (a.value(1) == "durability-child")
+            return DurabilityChild(a.value(2), a.value(3));
+        const int at = a.indexOf("--kills");
+        return BenchDurability(at > 0 ? a.value(at + 1, "100").toInt() : 100);
+    }
     PrepareProcessEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -135,7 +148,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const QString command = args.value(1);
     if (command != "tree" && command != "page") {
-        QTextStream(stderr) << "usage: tevaka-bench tree [reloads] | page [count]\n";
+        QTextStream(stderr) << "usage: tevaka-bench tree [reloads] | page [count] | durability --kills N\n";
         return 2;
     }
     InitAppPath();
