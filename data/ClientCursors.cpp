@@ -38,20 +38,23 @@ const char *const kMaxFocusIdSQL = "select max(S.ID_FOC) ID_FOC from SUTTA_TEXT_
 
 int NextFocusId(QSqlQuery &qryTemp, QString *error)
 {
-    if (!qryTemp.exec() || !qryTemp.next()) {
+    // Set just before the save and cleared afterwards: the cleared query ends
+    // its transaction, so the next save reads the maximum as it is then.
+    qryTemp.setForwardOnly(true);
+    if (!qryTemp.prepare(QString::fromLatin1(kMaxFocusIdSQL)) || !qryTemp.exec() || !qryTemp.next()) {
         if (error)
             *error = qryTemp.lastError().text();
-        qryTemp.finish();
+        qryTemp.clear();
         return -1;
     }
     const QVariant highest = qryTemp.value(0);
-    qryTemp.finish();
+    qryTemp.clear();
     return highest.isNull() ? 1 : highest.toInt() + 1;
 }
 
 void Setup(TfrmClientsDM &dm)
 {
-    auto *fav = new TSqlCursor(dm.dbClientTevaka, &dm);
+    auto *fav = new TSqlCursor(dm.dbClientTevaka);
     fav->setObjectName("qryFavSutta");
     fav->SelectSQL = QString::fromLatin1(kFavSelectSQL);
     fav->InsertSQL = QString::fromLatin1(kFavInsertSQL);
@@ -61,10 +64,8 @@ void Setup(TfrmClientsDM &dm)
     dm.qryFavSutta = fav;
 
     dm.qryTemp = QSqlQuery(dm.dbClientTevaka);
-    dm.qryTemp.setForwardOnly(true);
-    dm.qryTemp.prepare(QString::fromLatin1(kMaxFocusIdSQL));
 
-    auto *focus = new TSqlCursor(dm.dbClientTevaka, &dm);
+    auto *focus = new TSqlCursor(dm.dbClientTevaka);
     focus->setObjectName("qryFocus");
     focus->SelectSQL = QString::fromLatin1(TfrmClientsDM::kFocusSQL);
     focus->InsertSQL = QString::fromLatin1(kFocusInsertSQL);

@@ -80,16 +80,18 @@ bool TSqlCursor::Open()
 {
     Close();
     m_error.clear();
-    QSqlQuery *q = Prepared(SelectSQL);
-    if (!q)
-        return false;
-    Bind(*q, SelectSQL, QSqlRecord(), QSqlRecord());
-    if (!q->exec())
-        return Fail(*q);
-    m_layout = q->record();
-    while (q->next())
-        m_rows.append(q->record());
-    q->finish();
+    // A select runs in a transaction of its own that ends with the query: a
+    // statement kept prepared would go on reading its first snapshot.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(SelectSQL))
+        return Fail(q);
+    Bind(q, SelectSQL, QSqlRecord(), QSqlRecord());
+    if (!q.exec())
+        return Fail(q);
+    m_layout = q.record();
+    while (q.next())
+        m_rows.append(q.record());
     m_current = m_rows.isEmpty() ? -1 : 0;
     SetState(dsBrowse);
     emit rowsChanged();
@@ -158,11 +160,14 @@ bool TSqlCursor::Post()
         return Fail(*q);
     q->finish();
     // The row as the database holds it now, with the joined columns filled.
-    if (QSqlQuery *r = RefreshSQL.isEmpty() ? nullptr : Prepared(RefreshSQL)) {
-        Bind(*r, RefreshSQL, QSqlRecord(), m_buffer);
-        if (r->exec() && r->next())
-            m_buffer = r->record();
-        r->finish();
+    if (!RefreshSQL.isEmpty()) {
+        QSqlQuery r(m_db);
+        r.setForwardOnly(true);
+        if (r.prepare(RefreshSQL)) {
+            Bind(r, RefreshSQL, QSqlRecord(), m_buffer);
+            if (r.exec() && r.next())
+                m_buffer = r.record();
+        }
     }
     if (inserting)
         m_rows.insert(qBound(0, m_current, int(m_rows.size())), m_buffer);

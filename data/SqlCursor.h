@@ -14,8 +14,11 @@
 // read once into memory; writes go through the insert, update and delete
 // statements, in which a parameter named after a column (:NAME_FOC) carries
 // the column's new value and the same name with the prefix OLD_ (:OLD_ID_FOC)
-// its value as last read. Every statement is prepared once and committed as
-// soon as it ran (the connection commits each statement). After an insert or
+// its value as last read. The insert, update and delete statements are
+// prepared once and committed as soon as they ran (the connection commits
+// each statement); selects are prepared for each run, because a select's
+// transaction lasts as long as its prepared statement and would keep showing
+// the rows as they were at its first run. After an insert or
 // update the written row is read back with the refresh statement, which
 // selects by the OLD_ parameters taken from the row just written.
 class TSqlCursor : public QObject

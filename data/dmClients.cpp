@@ -19,8 +19,9 @@ TfrmClientsDM::TfrmClientsDM(QObject *parent) : QObject(parent) {}
 TfrmClientsDM::~TfrmClientsDM()
 {
     qryTemp = QSqlQuery();
-    delete qryFocus;
+    delete qryFocus; // before the connection goes
     delete qryFavSutta;
+    qryFocus = qryFavSutta = nullptr;
     if (dbClientTevaka.isValid())
         dbClientTevaka.close();
     dbClientTevaka = QSqlDatabase();

@@ -76,8 +76,6 @@ private:
     TSuttaTreeModel *model;
     TContentDataset *content;
     std::map<QString, QSqlQuery> m_treeQueries; // prepared once per select text
-    QSqlQuery m_favourites;
-    bool m_favouritesPrepared = false;
     QHash<int, int> m_favouriteFlags;
     bool m_contentFollows = true;
 };

@@ -101,6 +101,8 @@ void TestFavSutta::toggleRoundTripKeepsPage()
     QCOMPARE(tree->row(row).idTvc, 1);
     QCOMPARE(tree->row(row).fav, 0);
     // Scroll the page, then toggle: the page is not rebuilt and stays where it was.
+    fx.main->ebContent->setZoomPercent(400); // long enough to scroll
+    QTest::qWait(200);
     fx.main->ebContent->setScrollPosition(200);
     QTRY_VERIFY_WITH_TIMEOUT(fx.main->ebContent->scrollPosition() > 0, 5000);
     const int scrolled = fx.main->ebContent->scrollPosition();
@@ -176,6 +178,7 @@ void TestFavSutta::missingRowIsAdded()
 int main(int argc, char *argv[])
 {
     prepareTestEnvironment();
+    THtmlView::RegisterScheme();
     QApplication app(argc, argv);
     TestFavSutta test;
     return QTest::qExec(&test, argc, argv);

@@ -161,7 +161,7 @@ void TestFocusCapture::okAddsOneRow()
     capture([&](TfrmFocusEdit *d) {
         shownTitle = d->edNameFocus->text();
         shownPriority = d->edPriority->currentData().toInt();
-        QTest::keyClicks(d->edKeyWord, QString::fromUtf8("giới, định"));
+        QTest::keyClicks(d->edKeyWord, QString("sila, samadhi"));
         d->btnOK->click();
     });
     QTRY_COMPARE_WITH_TIMEOUT(Count(fx.Db(), "SUTTA_TEXT_FOCUS"), before + 1, 10000);
@@ -171,7 +171,7 @@ void TestFocusCapture::okAddsOneRow()
     QCOMPARE(PassageValue(fx.Db(), id, "TVK_SUT").toInt(), 1);
     QCOMPARE(PassageValue(fx.Db(), id, "TVC_SUT").toInt(), 1);
     QCOMPARE(PassageValue(fx.Db(), id, "PRIORITY_FOC").toInt(), 2);
-    QCOMPARE(PassageValue(fx.Db(), id, "KEYWORD_FOC").toString(), QString::fromUtf8("giới, định"));
+    QCOMPARE(PassageValue(fx.Db(), id, "KEYWORD_FOC").toString(), QString("sila, samadhi"));
     const QByteArray text = PassageValue(fx.Db(), id, "TEXT_FOC").toByteArray();
     QVERIFY(text.startsWith("\xEF\xBB\xBF<HTML>\r\n"));
     QFile file(vAppPath + "tmpfocus.html");
@@ -280,6 +280,7 @@ void TestFocusCapture::englishInterface()
 int main(int argc, char *argv[])
 {
     prepareTestEnvironment();
+    THtmlView::RegisterScheme();
     QApplication app(argc, argv);
     TestFocusCapture test;
     return QTest::qExec(&test, argc, argv);

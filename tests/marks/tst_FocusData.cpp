@@ -1,5 +1,6 @@
 #include "MarksFixture.h"
 #include "tests/support/TestSupport.h"
+#include "common/HtmlView.h"
 #include "common/AppGlobals.h"
 #include "data/ClientCursors.h"
 #include "data/ClientSchema.h"
@@ -296,6 +297,7 @@ void TestFocusData::searchTextCutToColumnWidth()
 int main(int argc, char *argv[])
 {
     prepareTestEnvironment();
+    THtmlView::RegisterScheme();
     QApplication app(argc, argv);
     TestFocusData test;
     return QTest::qExec(&test, argc, argv);

@@ -65,10 +65,7 @@ void TestFocusHighlight::init()
 
 void TestFocusHighlight::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *o = qobject_cast<TfrmFocusHighlight *>(w))
-            o->setAttribute(Qt::WA_DeleteOnClose, false), delete o;
-    fx.Stop();
+    fx.Stop(); // the organiser goes with the main window
 }
 
 TfrmFocusHighlight *TestFocusHighlight::open()
@@ -165,21 +162,24 @@ void TestFocusHighlight::searchKeys()
 
 void TestFocusHighlight::toggleGoesToSuttaAndPaints()
 {
-    // Two paragraphs of SN 373's page as the passage.
+    // Two neighbouring blocks of SN 373's page (a heading and its paragraph) as the passage.
     fx.main->acSN->trigger();
     QVERIFY(fx.WaitPage());
-    QVERIFY(fx.main->SuttaTree->Locate(373));
-    QVERIFY(fx.WaitPage());
+    if (fx.main->CurrentTVC() != 373) {
+        QVERIFY(fx.main->SuttaTree->Locate(373));
+        QVERIFY(fx.WaitPage());
+    }
     const QStringList paragraphs =
         MainFixture::Js(fx.main->ebContent,
-                        "Array.from(document.querySelectorAll('p')).map(function(p){return p.innerText;})"
-                        ".filter(function(t){return t.trim().length>20;}).slice(0,2)")
+                        "(function(){var ps=document.querySelectorAll('p');for(var i=0;i<ps.length;i++){"
+                        "var b=ps[i].previousElementSibling;if(b&&b.innerText.trim().length>5&&ps[i].innerText.trim().length>5)"
+                        "return [b.innerText,ps[i].innerText];}return [];})()")
             .toStringList();
     QCOMPARE(paragraphs.size(), 2);
     fx.main->acDN->trigger();
     QVERIFY(fx.WaitPage());
     QCOMPARE(fx.main->vTevakaBook, 1);
-    const QByteArray text = "\xEF\xBB\xBF<HTML>\r\n<body>\r\n<p>" + paragraphs[0].toUtf8() + "</p>\r\n<p>"
+    const QByteArray text = "\xEF\xBB\xBF<HTML>\r\n<body>\r\n<h1>" + paragraphs[0].toUtf8() + "</h1>\r\n<p>"
                             + paragraphs[1].toUtf8() + "</p>\r\n</body></HTML>\r\n";
     QVERIFY(AddPassage(fx.Db(), 10, 4, 373, "two paragraphs", "", 3, text));
     TfrmFocusHighlight *w = open();
@@ -193,11 +193,11 @@ void TestFocusHighlight::toggleGoesToSuttaAndPaints()
     QCOMPARE(fx.main->vTevakaBook, 4);
     QCOMPARE(fx.main->CurrentTVC(), 373);
     QVERIFY2(painted.last().at(0).toInt() >= 1, "the passage was not found in the page");
-    // The yellow spans reach into both paragraphs.
+    // The yellow spans reach into both blocks.
     const int blocks = MainFixture::Js(fx.main->ebContent,
                                        "new Set(Array.from(document.querySelectorAll('[data-tevaka-highlight]'))"
                                        ".filter(function(s){return s.style.backgroundColor==='rgb(255, 255, 0)';})"
-                                       ".map(function(s){return s.closest('p');})).size")
+                                       ".map(function(s){return s.closest('p,h1');})).size")
                            .toInt();
     QVERIFY2(blocks >= 2, qPrintable(QString::number(blocks)));
 }
@@ -341,6 +341,7 @@ void TestFocusHighlight::englishInterface()
 int main(int argc, char *argv[])
 {
     prepareTestEnvironment();
+    THtmlView::RegisterScheme();
     QApplication app(argc, argv);
     TestFocusHighlight test;
     return QTest::qExec(&test, argc, argv);
