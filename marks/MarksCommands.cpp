@@ -55,8 +55,11 @@ void TMarksCommands::acFocusHighlightExecute()
         return;
     QPointer<TMarksCommands> self(this);
     m->ebContent->selectionHtml([self](const QString &html) {
+        // The dialog runs its own event loop: not inside the view's callback,
+        // where the engine would not load the dialog's page.
         if (self && !html.isEmpty())
-            self->CaptureSelection(html);
+            QMetaObject::invokeMethod(self, [self, html] { if (self) self->CaptureSelection(html); },
+                                      Qt::QueuedConnection);
     });
 }
 

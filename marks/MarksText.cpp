@@ -19,10 +19,14 @@ void ReportError(const QString &text, QWidget *parent)
 
 QIcon Icon(const char *name)
 {
-    // Without a desktop session the platform theme has none of these names.
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+    // Without a desktop session there is no icon theme that knows these names.
+    const QString icon = QString::fromLatin1(name);
+    if (!QIcon::hasThemeIcon(icon) && QIcon::themeName() != QLatin1String("breeze")) {
         QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-    return QIcon::fromTheme(QString::fromLatin1(name));
+        if (!QIcon::hasThemeIcon(icon))
+            QIcon::setThemeName(QStringLiteral("breeze"));
+    }
+    return QIcon::fromTheme(icon);
 }
 
 } // namespace Marks

@@ -156,9 +156,13 @@ void TestFocusCapture::commandEnabled()
 void TestFocusCapture::okAddsOneRow()
 {
     const int before = Count(fx.Db(), "SUTTA_TEXT_FOCUS");
-    QString shownTitle;
+    QString shownTitle, shownText;
     int shownPriority = 0;
     capture([&](TfrmFocusEdit *d) {
+        QElapsedTimer t;
+        t.start();
+        while (shownText.isEmpty() && t.elapsed() < 10000) // the passage shows in the dialog's view
+            shownText = MainFixture::Js(d->ebContentFocus, "document.body ? document.body.innerText : ''").toString();
         shownTitle = d->edNameFocus->text();
         shownPriority = d->edPriority->currentData().toInt();
         QTest::keyClicks(d->edKeyWord, QString("sila, samadhi"));
@@ -166,6 +170,10 @@ void TestFocusCapture::okAddsOneRow()
     });
     QTRY_COMPARE_WITH_TIMEOUT(Count(fx.Db(), "SUTTA_TEXT_FOCUS"), before + 1, 10000);
     QCOMPARE(shownPriority, 2);
+    // The view shows the passage the title was taken from (the title runs its lines together).
+    static const QRegularExpression blanks("\\s+");
+    QVERIFY2(QString(shownText).remove(blanks).startsWith(QString(shownTitle).remove(blanks).left(20)),
+             qPrintable(shownText.left(100)));
     const QList<int> ids = PassageIds(fx.Db());
     const int id = ids.last();
     QCOMPARE(PassageValue(fx.Db(), id, "TVK_SUT").toInt(), 1);
