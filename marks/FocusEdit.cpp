@@ -126,6 +126,7 @@ void TfrmFocusEdit::FormShow()
         QFile file(vFocusFile);
         if (file.open(QIODevice::ReadOnly)) {
             m_bytes = file.readAll();
+            ebContentFocus->setHostStyleSheet(Marks::PassageStyleSheet());
             ebContentFocus->loadHtml(m_bytes);
             if (focus) {
                 focus->SetFieldValue("TEXT_FOC", m_bytes);

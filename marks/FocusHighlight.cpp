@@ -442,6 +442,7 @@ void TfrmFocusHighlight::ShowCurrentPassage()
     if (qryFocus->IsEmpty() && qryFocus->state() != TSqlCursor::dsInsert)
         return; // the view keeps what it showed
     const QByteArray text = qryFocus->FieldValue("TEXT_FOC").toByteArray();
+    ebFocusText->setHostStyleSheet(Marks::PassageStyleSheet());
     ebFocusText->loadHtml(text);
     if (vIsInitFocus || !vIsViewSutta)
         return;

@@ -1,5 +1,11 @@
 #include "marks/MarksText.h"
 #include "settings/SettingsRecord.h"
+#include "common/ViewHelpers.h"
+#include "data/dmTevaka.h"
+#include "reading/SuttaPage.h"
+
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <QMessageBox>
 
@@ -21,12 +27,19 @@ QIcon Icon(const char *name)
 {
     // Without a desktop session there is no icon theme that knows these names.
     const QString icon = QString::fromLatin1(name);
-    if (!QIcon::hasThemeIcon(icon) && QIcon::themeName() != QLatin1String("breeze")) {
-        QIcon::setFallbackThemeName(QStringLiteral("breeze"));
-        if (!QIcon::hasThemeIcon(icon))
-            QIcon::setThemeName(QStringLiteral("breeze"));
+    const QString theme = QIcon::themeName();
+    const bool ours = theme.isEmpty() || theme == QLatin1String("hicolor") || theme.startsWith(QLatin1String("breeze"));
+    if (ours) {
+        const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+        QIcon::setThemeName(dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
     }
     return QIcon::fromTheme(icon);
+}
+
+QString PassageStyleSheet()
+{
+    const quint32 bg = frmTevakaDM ? frmTevakaDM->vBgColor : TSettingsRecord().vBgColor;
+    return SuttaPage::HostStyleSheet(ColorToHTML(bg)) + SuttaPage::SystemTextColorRule(bg);
 }
 
 } // namespace Marks

@@ -13,7 +13,12 @@ QString tx(const char *vietnamese, const char *english);
 // error's text.
 void ReportError(const QString &text, QWidget *parent = nullptr);
 
-// A button or list icon of the breeze icon theme (the platform's theme first).
+// A button or list icon of the breeze icon theme (breeze-dark on a dark skin)
+// when the platform has no icon theme of its own.
 QIcon Icon(const char *name);
+
+// The style sheet beneath a passage page: the reader's page colour, and on a
+// system colour the skin's text colour, as the sutta view has them.
+QString PassageStyleSheet();
 
 } // namespace Marks
