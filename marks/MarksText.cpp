@@ -25,15 +25,8 @@ void ReportError(const QString &text, QWidget *parent)
 
 QIcon Icon(const char *name)
 {
-    // Without a desktop session there is no icon theme that knows these names.
-    const QString icon = QString::fromLatin1(name);
-    const QString theme = QIcon::themeName();
-    const bool ours = theme.isEmpty() || theme == QLatin1String("hicolor") || theme.startsWith(QLatin1String("breeze"));
-    if (ours) {
-        const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-        QIcon::setThemeName(dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
-    }
-    return QIcon::fromTheme(icon);
+    // The program keeps the breeze theme that suits the skin current (look/IconTheme).
+    return QIcon::fromTheme(QString::fromLatin1(name));
 }
 
 QString PassageStyleSheet()

@@ -13,8 +13,7 @@ QString tx(const char *vietnamese, const char *english);
 // error's text.
 void ReportError(const QString &text, QWidget *parent = nullptr);
 
-// A button or list icon of the breeze icon theme (breeze-dark on a dark skin)
-// when the platform has no icon theme of its own.
+// A button or list icon by its breeze name.
 QIcon Icon(const char *name);
 
 // The style sheet beneath a passage page: the reader's page colour, and on a
