@@ -47,6 +47,7 @@
 #include "look/SkinFile.h"
 #include "common/ViewHelpers.h"
 #include "reading/SuttaTreeModel.h"
+#include "marks/MarksCommands.h"
 #include <QSignalBlocker>
 
 QPointer<TfrmMain> frmMain;
@@ -488,6 +489,7 @@ void TfrmMain::FormCreate()
         }
     });
     TfrmSearchSutas::KeepTextsAfterFirstPage(this);
+    new TMarksCommands(this);
     InitMainForm();
     SuttaTree->LoadContentData();
     connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);

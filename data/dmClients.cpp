@@ -2,6 +2,8 @@
 #include "common/AppGlobals.h"
 #include "data/ClientSchema.h"
 #include "data/Firebird.h"
+#include "data/ClientCursors.h"
+#include "data/ForcedWrites.h"
 
 #include <QFileInfo>
 
@@ -16,6 +18,10 @@ TfrmClientsDM::TfrmClientsDM(QObject *parent) : QObject(parent) {}
 
 TfrmClientsDM::~TfrmClientsDM()
 {
+    qryTemp = QSqlQuery();
+    delete qryFocus; // before the connection goes
+    delete qryFavSutta;
+    qryFocus = qryFavSutta = nullptr;
     if (dbClientTevaka.isValid())
         dbClientTevaka.close();
     dbClientTevaka = QSqlDatabase();
@@ -37,6 +43,9 @@ void TfrmClientsDM::DataModuleCreate(QSqlDatabase *content)
             ClientSchema::Create(path);
     }
 
+    // Every commit must reach the disk before it returns: the reader's marks are never lost.
+    if (QFileInfo::exists(path))
+        Firebird::SetForcedWrites(path);
     if (!Firebird::Open(dbClientTevaka, "dbClientTevaka", path) || !trClientTevaka.StartTransaction(dbClientTevaka)) {
         vIsOKClients = false;
         return;
@@ -46,4 +55,5 @@ void TfrmClientsDM::DataModuleCreate(QSqlDatabase *content)
     if (withContent)
         ClientSchema::AddMissingSuttas(dbClientTevaka, *content);
     vDefFocusSQL = QString::fromLatin1(kFocusSQL);
+    ClientCursors::Setup(*this);
 }

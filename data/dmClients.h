@@ -3,6 +3,10 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <functional>
+
+class TSqlCursor;
 
 // Owns the user database, the only store the program writes. Optional: when it
 // cannot be opened the program runs on without personal marks.
@@ -27,6 +31,14 @@ public:
     TTransaction trClientTevaka;
     bool vIsOKClients = false;
     QString vDefFocusSQL;
+
+    // The cursors over SUTTA_LIST and over the passages (null while the
+    // database is not open), and the scratch query of the id rule.
+    TSqlCursor *qryFavSutta = nullptr;
+    TSqlCursor *qryFocus = nullptr;
+    QSqlQuery qryTemp;
+    // Asks before a passage is deleted; ConfirmDeleteRecord when empty.
+    std::function<bool()> ConfirmDelete;
 };
 
 extern TfrmClientsDM *frmClientsDM;

@@ -133,22 +133,18 @@ const QHash<int, int> *TSuttaTree::LoadFavourites()
 {
     if (!frmClientsDM || !frmClientsDM->vIsOKClients)
         return nullptr;
-    if (!m_favouritesPrepared) {
-        m_favourites = QSqlQuery(frmClientsDM->dbClientTevaka);
-        m_favourites.setForwardOnly(true);
-        m_favouritesPrepared = m_favourites.prepare(QString::fromLatin1(kFavouritesSQL));
-        if (!m_favouritesPrepared)
-            return nullptr;
-    }
-    if (!m_favourites.exec())
+    // Prepared for each load: a select's transaction lasts as long as its
+    // statement, and a kept one would go on showing the marks of its first run.
+    QSqlQuery favourites(frmClientsDM->dbClientTevaka);
+    favourites.setForwardOnly(true);
+    if (!favourites.exec(QString::fromLatin1(kFavouritesSQL)))
         return nullptr;
     m_favouriteFlags.clear();
-    while (m_favourites.next()) {
-        const int id = m_favourites.value(0).toInt();
+    while (favourites.next()) {
+        const int id = favourites.value(0).toInt();
         if (!m_favouriteFlags.contains(id))
-            m_favouriteFlags.insert(id, m_favourites.value(1).toInt());
+            m_favouriteFlags.insert(id, favourites.value(1).toInt());
     }
-    m_favourites.finish();
     return &m_favouriteFlags;
 }
 
@@ -282,6 +278,21 @@ bool TSuttaTree::Locate(int idTvc)
     SetCurrentRow(r);
     m->dbtSutas->scrollTo(model->indexOf(r));
     return true;
+}
+
+void TSuttaTree::RefreshTree()
+{
+    const int r = CurrentRow();
+    const int id = r >= 0 ? model->row(r).idTvc : -1;
+    const int scroll[] = {m->vVScrollPosPALI, m->vVScrollPosVIE, m->vVScrollPosENG};
+    m_contentFollows = false;
+    LoadTevakaTree();
+    if (id >= 0)
+        Locate(id);
+    m_contentFollows = true;
+    m->vVScrollPosPALI = scroll[0];
+    m->vVScrollPosVIE = scroll[1];
+    m->vVScrollPosENG = scroll[2];
 }
 
 void TSuttaTree::CurrentChanged(const QModelIndex &current)

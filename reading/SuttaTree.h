@@ -46,6 +46,9 @@ public:
     int CurrentRow() const;
     // Re-reads the content row of the current tree row and announces it.
     void RefreshContent();
+    // Re-runs the tree query (statuses computed anew) and goes back to the
+    // same row; the page shown stays as it is.
+    void RefreshTree();
 
     void acShowIndexSutasExecute();
     void acShowIndexSutasUpdate();
@@ -73,8 +76,6 @@ private:
     TSuttaTreeModel *model;
     TContentDataset *content;
     std::map<QString, QSqlQuery> m_treeQueries; // prepared once per select text
-    QSqlQuery m_favourites;
-    bool m_favouritesPrepared = false;
     QHash<int, int> m_favouriteFlags;
     bool m_contentFollows = true;
 };

@@ -5,6 +5,7 @@
 //   tevaka-bench page [count]     compose + load + document complete
 //   tevaka-bench search           sutta search: fast and straightforward, exact and without diacritics
 //   tevaka-bench search --lang L --query Q [--folded]   the ID_TVC of every hit, then their count
+//   tevaka-bench durability --kills N   saves that survive SIGKILL (Durability.h)
 #include "app/DataModules.h"
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -12,12 +13,14 @@
 #include "data/DictionaryDM.h"
 #include "data/dmClients.h"
 #include "data/dmTevaka.h"
+#include "data/Firebird.h"
 #include "reading/ContentDataset.h"
 #include "reading/ReaderCommands.h"
 #include "reading/SuttaTree.h"
 #include "reading/SuttaTreeModel.h"
 #include "search/SearchSutas.h"
 #include "search/SuttaTexts.h"
+#include "tools/bench/Durability.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -276,6 +279,16 @@ int benchSearch(TfrmMain &m)
 
 int main(int argc, char *argv[])
 {
+    // The durability child and its parent need no window and no web engine.
+    if (argc >= 2 && (qstrcmp(argv[1], "durability") == 0 || qstrcmp(argv[1], "durability-child") == 0)) {
+        Firebird::EnsureLockFolder();
+        QCoreApplication core(argc, argv);
+        const QStringList a = core.arguments();
+        if (a.value(1) == "durability-child")
+            return DurabilityChild(a.value(2), a.value(3));
+        const int at = a.indexOf("--kills");
+        return BenchDurability(at > 0 ? a.value(at + 1, "100").toInt() : 100);
+    }
     PrepareProcessEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -285,7 +298,7 @@ int main(int argc, char *argv[])
     const QString command = args.value(1);
     if (command != "tree" && command != "page" && command != "search") {
         QTextStream(stderr) << "usage: tevaka-bench tree [reloads] | page [count] | search "
-                               "[--lang L --query Q [--folded]]\n";
+                               "[--lang L --query Q [--folded]] | durability --kills N\n";
         return 2;
     }
     InitAppPath();
