@@ -662,7 +662,8 @@ void TfrmMain::BringToFront()
 
 void TfrmMain::ApplyOptions()
 {
-    SuttaTree->RefreshContent();
+    // New colours or font: the same sutta composed again, where the reader is.
+    Reader->RenderAgain();
 }
 
 // look:

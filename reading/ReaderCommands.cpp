@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
@@ -59,6 +60,11 @@ TReaderCommands::TReaderCommands(TfrmMain *main) : QObject(main), m(main)
     connect(m->btnEng, &QToolButton::clicked, this, [this] { LanguageButtonClick(2); });
     connect(m->acOtherTranslate, &QAction::triggered, this, &TReaderCommands::acOtherTranslateExecute);
     connect(view->engineView(), &QWebEngineView::selectionChanged, this, &TReaderCommands::acCopyUpdate);
+    // The toolbar button is shown exactly when its command is.
+    connect(m->acOtherTranslate, &QAction::changed, this,
+            [this] { m->btnOtherTranslate->setVisible(m->acOtherTranslate->isVisible()); });
+    // A new skin changes the page's system colours: the page is composed again.
+    connect(m->bcbInterface, &QComboBox::currentIndexChanged, this, &TReaderCommands::RenderAgain);
     for (QMenu *menu : {m->ppContent, m->ppTreeSutas})
         connect(menu, &QMenu::aboutToShow, this, [this] {
             acCopyUpdate();
@@ -102,9 +108,38 @@ void TReaderCommands::ViewSutta(int aLang)
             notice = SuttaPage::NoticeMessage(0, QString(), QString(), vInterfaceLang);
     }
     m->FIsStartPage = true;
-    view->loadHtml(SuttaPage::ComposeSuttaPage(text, bg, vFontName, s.vMarginWidth, notice));
+    view->loadHtml(SuttaPage::ComposeSuttaPage(text, bg, vFontName, s.vMarginWidth, notice,
+                                               text.isEmpty() ? AvailableLanguagesLine(aLang, vInterfaceLang) : QString()));
     m->FIsStartPage = false;
     m->vCurrentLangSutta = aLang;
+}
+
+QString TReaderCommands::AvailableLanguagesLine(int aLang, int interfaceLang) const
+{
+    const TContentDataset *content = m->qryTevakaSutas;
+    if (!content || content->IsEmpty() || content->ID_TVC() <= 0 || content->ID_TVC() >= 3000)
+        return QString();
+    // Vietnamese readers see each language by its own name.
+    static const char *const names[2][3] = {{"Pāli", "Tiếng Việt", "English"}, {"Pāli", "Vietnamese", "English"}};
+    if (interfaceLang != 0 && interfaceLang != 1)
+        return QString();
+    QStringList has;
+    for (int lang = 0; lang < 3; ++lang)
+        if (lang != aLang && !content->Content(lang).isEmpty())
+            has << QString::fromUtf8(names[interfaceLang][lang]);
+    if (has.isEmpty())
+        return QString();
+    return (interfaceLang == 0 ? QString::fromUtf8("Bài kinh này có: ") : QStringLiteral("This sutta is available in: "))
+           + has.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+void TReaderCommands::RenderAgain()
+{
+    if (m->vIsInit)
+        return;
+    const int position = view->scrollPosition();
+    m_keepScroll = position > 0 ? position : -1;
+    ViewSutta(settings().vLanguageSutta);
 }
 
 void TReaderCommands::LanguageButtonClick(int aLang)
@@ -145,9 +180,13 @@ void TReaderCommands::acZoomOutExecute() { SetZoom(view->zoomPercent() - 10); }
 
 void TReaderCommands::ebContentDocumentComplete(bool ok)
 {
+    const int keep = m_keepScroll;
+    m_keepScroll = -1;
     if (!m->vFindSuttaStr.isEmpty()) {
         view->highlightAll(m->vFindSuttaStr, ColorToHTML(settings().vHighlightColor), {}, m->vFindSuttaFolded);
         view->scrollToFirst(m->vFindSuttaStr, {}, m->vFindSuttaFolded);
+    } else if (keep > 0) {
+        view->setScrollPosition(keep);
     } else if (const int *field = ScrollField(m->vCurrentLangSutta); field && *field > 0) {
         view->setScrollPosition(*field);
     }
@@ -169,18 +208,19 @@ void TReaderCommands::acCopyUpdate()
 
 void TReaderCommands::acOtherTranslateUpdate()
 {
-    const int r = m->SuttaTree->CurrentRow();
-    const bool on = r >= 0 && m->qryTreeSutas->row(r).hasOther == 1 && settings().vLanguageSutta == 1;
+    // The sutta of the page shown: while the filter is typed, or finds nothing,
+    // the tree's row may be another one for a moment.
+    const TContentDataset *content = m->qryTevakaSutas;
+    const bool on = content && !content->IsEmpty() && !content->CONTENT_VIE_OTHER.isNull()
+                    && settings().vLanguageSutta == 1;
     m->acOtherTranslate->setEnabled(on);
     m->acOtherTranslate->setVisible(on);
 }
 
 void TReaderCommands::acOtherTranslateExecute()
 {
-    const int r = m->SuttaTree->CurrentRow();
-    if (r < 0)
+    const TContentDataset *content = m->qryTevakaSutas;
+    if (!content || content->IsEmpty())
         return;
-    const TSuttaTreeModel::Row &row = m->qryTreeSutas->row(r);
-    const QByteArray text = m->qryTevakaSutas ? m->qryTevakaSutas->CONTENT_VIE_OTHER : QByteArray();
-    TfrmOtherTranslation::Open(m, row.idTvc, row.nameVie, text);
+    TfrmOtherTranslation::Open(m, content->ID_TVC(), content->NAME_TVC_VIE, content->CONTENT_VIE_OTHER);
 }

@@ -20,6 +20,13 @@ public:
     // Composes the page of the content dataset's row in language aLang and loads it.
     void ViewSutta(int aLang);
     void SetContentLanguage(int aLang);
+    // Composes the shown page again (skin, colours or font changed) and puts
+    // it back at the reader's present scroll position.
+    void RenderAgain();
+    // The languages, besides the one asked for, in which the current sutta has
+    // a text, for the notice page: "Bài kinh này có: Pāli, English."; empty
+    // for a node row, an empty tree or a sutta without any text.
+    QString AvailableLanguagesLine(int aLang, int interfaceLang) const;
     // The language buttons: remember where the reader is, then switch.
     void LanguageButtonClick(int aLang);
     void SetMarginWidth(int level);
@@ -43,4 +50,5 @@ private:
 
     TfrmMain *m;
     THtmlView *view;
+    int m_keepScroll = -1; // the position the next loaded page returns to, -1 none
 };

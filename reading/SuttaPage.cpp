@@ -89,19 +89,20 @@ QString NoticeMessage(int idTvc, const QString &nameVie, const QString &nameEng,
     return QString();
 }
 
-QByteArray NoticePage(const QString &message)
+QByteArray NoticePage(const QString &message, const QString &detail)
 {
+    const QByteArray line = detail.isEmpty() ? QByteArray() : "<p ALIGN=\"CENTER\">" + detail.toHtmlEscaped().toUtf8() + "</p>";
     return QByteArray("<HTML>\r<head>\r<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r"
                       "<font face = \"Segoe UI\">\r<h3> <p ALIGN=\"CENTER\"> <br> "
                       "<font face=\"Times New Roman\" color=\"#800000\">")
-           + message.toUtf8() + "</font> </p> </h3>" + "</font>" + "\r" + "</head>" + "\r" + "</HTML>";
+           + message.toUtf8() + "</font> </p> </h3>" + line + "</font>" + "\r" + "</head>" + "\r" + "</HTML>";
 }
 
 QByteArray ComposeSuttaPage(const QByteArray &text, const QString &bgHtml, const QString &fontName, int marginLevel,
-                            const QString &notice)
+                            const QString &notice, const QString &noticeDetail)
 {
     if (text.isEmpty())
-        return NoticePage(notice);
+        return NoticePage(notice, noticeDetail);
     return WrapMargin(ApplySettings(text, bgHtml, fontName, true), marginLevel);
 }
 

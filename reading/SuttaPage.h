@@ -29,12 +29,13 @@ QByteArray WrapMargin(const QByteArray &text, int level);
 // The notice shown instead of a missing text: for a sutta the "no data"
 // message, for a node its name in the interface language.
 QString NoticeMessage(int idTvc, const QString &nameVie, const QString &nameEng, int interfaceLang);
-QByteArray NoticePage(const QString &message);
+// detail, when not empty, stands as a line of its own below the message.
+QByteArray NoticePage(const QString &message, const QString &detail = QString());
 
 // The whole reader page: the notice page when the text is empty, else the
 // text with the settings applied and wrapped in the margin.
 QByteArray ComposeSuttaPage(const QByteArray &text, const QString &bgHtml, const QString &fontName, int marginLevel,
-                            const QString &notice);
+                            const QString &notice, const QString &noticeDetail = QString());
 
 // The alternative translation's page: the font and size follow the settings,
 // its own colours stay. Empty when the stored text is blank.

@@ -6,14 +6,20 @@
 #include "reading/SuttaTreeDelegate.h"
 #include "reading/SuttaTreeModel.h"
 #include "settings/SettingsRecord.h"
+#include "common/ErrorReport.h"
+#include "common/TextFold.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QSqlError>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -41,15 +47,9 @@ const char *const TSuttaTree::kTreeSuttaSQL =
 // One scan instead of one lookup per tree row; the first row of a TVC_SUT counts.
 const char *const TSuttaTree::kFavouritesSQL = "select S.TVC_SUT, S.FAVOURITE_SUT from SUTTA_LIST S";
 
-QString TSuttaTree::FilterCondition(bool palShown, bool vieShown, bool engShown)
+int TSuttaTree::FilterLanguage(bool palShown, bool vieShown, bool engShown)
 {
-    if (palShown)
-        return QStringLiteral(" and (lower(n.name_tvc_pal) like :SEARCH_TEXT)");
-    if (vieShown)
-        return QStringLiteral(" and (lower(n.name_tvc_vie) like :SEARCH_TEXT)");
-    if (engShown)
-        return QStringLiteral(" and (lower(n.name_tvc_eng) like :SEARCH_TEXT)");
-    return QString();
+    return palShown ? 0 : vieShown ? 1 : engShown ? 2 : -1;
 }
 
 QString TSuttaTree::TrimFilter(const QString &text)
@@ -62,9 +62,40 @@ QString TSuttaTree::TrimFilter(const QString &text)
     return text.mid(from, to - from);
 }
 
-QString TSuttaTree::SearchText(const QString &trimmed)
+bool TSuttaTree::LikeMatch(QStringView text, QStringView pattern)
 {
-    return QLatin1Char('%') + trimmed.toLower() + QLatin1Char('%');
+    // Greedy with one backtrack point: the last "%" seen takes one more character on a mismatch.
+    qsizetype t = 0, p = 0, star = -1, mark = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == u'_' || pattern[p] == text[t])) {
+            ++t;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'%') {
+            star = p++;
+            mark = t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'%')
+        ++p;
+    return p == pattern.size();
+}
+
+static QString containsPattern(const QString &s) { return QLatin1Char('%') + s + QLatin1Char('%'); }
+
+bool TSuttaTree::NameMatches(const QString &name, const QString &trimmed)
+{
+    return LikeMatch(name.toLower(), containsPattern(trimmed.toLower()))
+           || LikeMatch(FoldText(name), containsPattern(FoldText(trimmed)));
+}
+
+QString TSuttaTree::NoMatchText(int interfaceLang)
+{
+    return interfaceLang == 1 ? QStringLiteral("No sutta found") : QString::fromUtf8("Không tìm thấy bài kinh nào");
 }
 
 TSuttaTree::TSuttaTree(TfrmMain *main) : QObject(main), m(main)
@@ -119,6 +150,23 @@ TSuttaTree::TSuttaTree(TfrmMain *main) : QObject(main), m(main)
     connect(m->acExpandTree, &QAction::triggered, this, &TSuttaTree::acExpandTreeExecute);
     connect(m->acCollapseTree, &QAction::triggered, this, &TSuttaTree::acCollapseTreeExecute);
     m->edFilterSutta->installEventFilter(this);
+    // The clear button (x) of the box is a line-edit action of this name.
+    if (auto *clear = m->edFilterSutta->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        connect(clear, &QAction::triggered, this, &TSuttaTree::edFilterSuttaCleared);
+    // A right click opens the menu for the open sutta; it does not select the row under the mouse.
+    tree->viewport()->installEventFilter(this);
+    lblNoMatch = new QLabel(tree->viewport());
+    lblNoMatch->setObjectName("lblNoMatch");
+    lblNoMatch->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblNoMatch->setWordWrap(true);
+    lblNoMatch->setMargin(12);
+    lblNoMatch->setForegroundRole(QPalette::Text);
+    lblNoMatch->hide();
+    connect(m->acChangeLang, &QAction::triggered, this, &TSuttaTree::UpdateNoMatch);
+    m_follow = new QTimer(this);
+    m_follow->setSingleShot(true);
+    m_follow->setInterval(kFollowDelayMs);
+    connect(m_follow, &QTimer::timeout, this, &TSuttaTree::FollowCurrentRow);
     acShowIndexSutasUpdate();
 }
 
@@ -150,43 +198,165 @@ const QHash<int, int> *TSuttaTree::LoadFavourites()
 
 void TSuttaTree::LoadTevakaTree()
 {
-    const QString filter = TrimFilter(m->edFilterSutta->text());
-    QString sql = m->vDefTreeSuttaSQL.isEmpty() ? QString::fromLatin1(kTreeSuttaSQL) : m->vDefTreeSuttaSQL;
-    const QTreeView *tree = m->dbtSutas;
-    QString condition;
-    if (!filter.isEmpty())
-        condition = FilterCondition(!tree->isColumnHidden(TSuttaTreeModel::colNAME_TVC_PAL),
-                                    !tree->isColumnHidden(TSuttaTreeModel::colNAME_TVC_VIE),
-                                    !tree->isColumnHidden(TSuttaTreeModel::colNAME_TVC_ENG));
-    if (!condition.isEmpty())
-        sql += QLatin1Char('\n') + condition;
+    LoadTree(false);
+}
 
+bool TSuttaTree::ExecTree()
+{
+    const QString sql = m->vDefTreeSuttaSQL.isEmpty() ? QString::fromLatin1(kTreeSuttaSQL) : m->vDefTreeSuttaSQL;
     auto it = m_treeQueries.find(sql);
     if (it == m_treeQueries.end()) {
         QSqlQuery q(frmTevakaDM ? frmTevakaDM->dbTevaka : QSqlDatabase());
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            qWarning("Tree query: %s", qPrintable(q.lastError().text()));
             model->Clear();
-            return;
+            ShowErrorReport(q.lastError().text());
+            return false;
         }
         it = m_treeQueries.emplace(sql, std::move(q)).first;
     }
     QSqlQuery &q = it->second;
     q.bindValue(":ID_TVK", m->vTevakaBook);
-    if (!condition.isEmpty())
-        q.bindValue(":SEARCH_TEXT", SearchText(filter));
     if (!q.exec()) {
-        qWarning("Tree query: %s", qPrintable(q.lastError().text()));
         model->Clear();
-        return;
+        ShowErrorReport(q.lastError().text());
+        return false;
     }
     model->Load(q, LoadFavourites());
     q.finish();
-    SetCurrentRow(model->count() > 0 ? 0 : -1);
+    return true;
+}
+
+bool TSuttaTree::MatchingSuttas(const QString &trimmed, QSet<int> &ids)
+{
+    const QTreeView *tree = m->dbtSutas;
+    const int lang = FilterLanguage(!tree->isColumnHidden(TSuttaTreeModel::colNAME_TVC_PAL),
+                                    !tree->isColumnHidden(TSuttaTreeModel::colNAME_TVC_VIE),
+                                    !tree->isColumnHidden(TSuttaTreeModel::colNAME_TVC_ENG));
+    if (lang < 0)
+        return true;
+    auto names = m_names.find(m->vTevakaBook);
+    if (names == m_names.end()) {
+        // The stored names, not the tree's: a sutta without an English name never matches in English.
+        QSqlQuery q(frmTevakaDM ? frmTevakaDM->dbTevaka : QSqlDatabase());
+        q.setForwardOnly(true);
+        q.prepare("select N.ID_TVC, N.NAME_TVC_PAL, N.NAME_TVC_VIE, N.NAME_TVC_ENG from TEVAKA_CONTENT N "
+                  "where N.ID_TVK = :ID_TVK");
+        q.bindValue(":ID_TVK", m->vTevakaBook);
+        if (!q.exec()) {
+            ShowErrorReport(q.lastError().text());
+            return false;
+        }
+        QList<SuttaNames> list;
+        while (q.next()) {
+            SuttaNames n;
+            n.idTvc = q.value(0).toInt();
+            for (int l = 0; l < 3; ++l) {
+                const QVariant v = q.value(l + 1);
+                n.has[l] = !v.isNull();
+                n.lower[l] = v.toString().toLower();
+                n.folded[l] = FoldText(v.toString());
+            }
+            list << n;
+        }
+        names = m_names.insert(m->vTevakaBook, list);
+    }
+    const QString lower = containsPattern(trimmed.toLower()), folded = containsPattern(FoldText(trimmed));
+    for (const SuttaNames &n : *names)
+        if (n.has[lang] && (LikeMatch(n.lower[lang], lower) || LikeMatch(n.folded[lang], folded)))
+            ids.insert(n.idTvc);
+    return true;
+}
+
+TSuttaReference &TSuttaTree::References()
+{
+    if (!m_references.Loaded()) {
+        QString error;
+        if (!m_references.Load(frmTevakaDM ? frmTevakaDM->dbTevaka : QSqlDatabase(), &error))
+            ShowErrorReport(error);
+    }
+    return m_references;
+}
+
+void TSuttaTree::SwitchBook(int book)
+{
+    m->vTevakaBook = book;
+    QAction *books[] = {m->acDN, m->acMN, m->acAN, m->acSN, m->acKN};
+    if (book >= 1 && book <= 5)
+        books[book - 1]->setChecked(true);
+}
+
+void TSuttaTree::LoadTree(bool followReference)
+{
+    const QString filter = TrimFilter(m->edFilterSutta->text());
+    m_noMatch = false;
+    // A reference goes to its sutta in the whole tree of its collection.
+    int wanted = 0;
+    if (!filter.isEmpty()) {
+        const TSuttaReference::Hit hit = References().Find(filter);
+        if (hit.idTvc > 0 && (followReference || hit.idTvk == m->vTevakaBook)) {
+            if (hit.idTvk != m->vTevakaBook)
+                SwitchBook(hit.idTvk);
+            wanted = hit.idTvc;
+        }
+    }
+    if (!ExecTree()) {
+        UpdateNoMatch();
+        return;
+    }
+    if (!filter.isEmpty() && wanted == 0) {
+        QSet<int> ids;
+        if (!MatchingSuttas(filter, ids)) {
+            model->Clear();
+        } else if (ids.isEmpty()) {
+            model->Clear();
+            m_noMatch = true;
+        } else {
+            model->KeepSuttas(ids);
+        }
+    }
+    UpdateNoMatch();
+    m->dbtSutas->expandAll();
+    if (wanted > 0 && model->locate(wanted) >= 0)
+        SetCurrentRow(model->locate(wanted));
+    else if (!filter.isEmpty())
+        SetCurrentRow(FirstSuttaRow());
+    else
+        SetCurrentRow(model->count() > 0 ? 0 : -1);
     if (m->vIsInit)
         MoveToStartSutta();
-    m->dbtSutas->expandAll();
+    ScrollToCurrent();
+}
+
+int TSuttaTree::FirstSuttaRow() const
+{
+    // In the order the tree shows its rows.
+    std::function<int(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int i = 0; i < model->rowCount(parent); ++i) {
+            const QModelIndex index = model->index(i, 0, parent);
+            const int r = model->rowOf(index);
+            if (model->row(r).idTvc < 3000)
+                return r;
+            if (const int found = walk(index); found >= 0)
+                return found;
+        }
+        return -1;
+    };
+    return walk(QModelIndex());
+}
+
+void TSuttaTree::ScrollToCurrent()
+{
+    const int r = CurrentRow();
+    if (r >= 0)
+        m->dbtSutas->scrollTo(model->indexOf(r, m->dbtSutas->treePosition()));
+}
+
+void TSuttaTree::UpdateNoMatch()
+{
+    lblNoMatch->setText(NoMatchText(vInterfaceLang));
+    lblNoMatch->setGeometry(m->dbtSutas->viewport()->rect());
+    lblNoMatch->setVisible(m_noMatch);
 }
 
 void TSuttaTree::MoveToStartSutta()
@@ -209,18 +379,29 @@ void TSuttaTree::MoveToStartSutta()
 
 void TSuttaTree::LoadContentData()
 {
-    content->Close();
+    m_follow->stop();
     m_contentFollows = false;
     LoadTevakaTree();
     m_contentFollows = true;
-    RefreshContent();
+    // A filter that matches nothing leaves the page as it is.
+    if (!m_noMatch)
+        RefreshContent();
 }
 
 void TSuttaTree::RefreshContent()
 {
     const int r = CurrentRow();
-    content->Open(r >= 0 ? model->row(r).idTvc : 0);
+    m_openedId = r >= 0 ? model->row(r).idTvc : 0;
+    if (!content->Open(m_openedId))
+        ShowErrorReport(content->LastError());
     emit contentChanged();
+}
+
+void TSuttaTree::FollowCurrentRow()
+{
+    const int r = CurrentRow();
+    if (r >= 0 && model->row(r).idTvc != m_openedId)
+        RefreshContent();
 }
 
 void TSuttaTree::ExecuteBook(int book)
@@ -276,7 +457,7 @@ bool TSuttaTree::Locate(int idTvc)
     if (r < 0)
         return false;
     SetCurrentRow(r);
-    m->dbtSutas->scrollTo(model->indexOf(r));
+    ScrollToCurrent();
     return true;
 }
 
@@ -300,15 +481,15 @@ void TSuttaTree::CurrentChanged(const QModelIndex &current)
     if (model->rowOf(current) < 0)
         return;
     dsTreeSutasDataChange();
-    if (m_contentFollows)
+    if (m_contentFollows) {
+        m_follow->stop();
         RefreshContent();
+    }
 }
 
 void TSuttaTree::dsTreeSutasDataChange()
 {
     m->vVScrollPosPALI = m->vVScrollPosVIE = m->vVScrollPosENG = 0;
-    const int r = CurrentRow();
-    m->btnOtherTranslate->setVisible(r >= 0 && model->row(r).hasOther == 1);
 }
 
 void TSuttaTree::acShowIndexSutasExecute()
@@ -349,12 +530,40 @@ void TSuttaTree::edFilterSuttaKeyUp(int key)
             SetCurrentRow(r - 1);
         return;
     default:
-        LoadContentData();
+        // The tree follows every key; the page follows once typing pauses.
+        m_contentFollows = false;
+        LoadTree(true);
+        m_contentFollows = true;
+        if (m_noMatch)
+            m_follow->stop();
+        else
+            m_follow->start();
     }
+}
+
+void TSuttaTree::edFilterSuttaCleared()
+{
+    m_follow->stop();
+    const int shown = m_openedId;
+    m_contentFollows = false;
+    LoadTevakaTree();
+    if (shown > 0)
+        Locate(shown);
+    m_contentFollows = true;
+    const int r = CurrentRow();
+    if (r >= 0 && model->row(r).idTvc != m_openedId)
+        RefreshContent();
 }
 
 bool TSuttaTree::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m->dbtSutas->viewport()) {
+        if (event->type() == QEvent::Resize)
+            lblNoMatch->setGeometry(m->dbtSutas->viewport()->rect());
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            return true;
+    }
     if (watched == m->edFilterSutta) {
         if (event->type() == QEvent::KeyRelease)
             edFilterSuttaKeyUp(static_cast<QKeyEvent *>(event)->key());

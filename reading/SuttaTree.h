@@ -3,12 +3,18 @@
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
+#include <QSet>
+#include <QStringView>
 #include <map>
+
+#include "reading/SuttaReference.h"
 
 class TfrmMain;
 class TSuttaTreeModel;
 class TContentDataset;
 class QModelIndex;
+class QLabel;
+class QTimer;
 
 // The collection tree of the main window's left pane: the five collection
 // commands, the filter box, the tree of nodes and suttas and its menu. The
@@ -22,13 +28,21 @@ public:
     static const char *const kTreeSuttaSQL;
     static const char *const kFavouritesSQL;
 
-    // The condition appended for a filter, chosen by the first visible name
-    // column in the order Pali, Vietnamese, English; empty when none shows.
-    static QString FilterCondition(bool palShown, bool vieShown, bool engShown);
+    // The name a filter tests, chosen by the first visible name column in the
+    // order Pali, Vietnamese, English: 0 Pali, 1 Vietnamese, 2 English, -1 none.
+    static int FilterLanguage(bool palShown, bool vieShown, bool engShown);
     // The filter box's text without leading and trailing blanks and control characters.
     static QString TrimFilter(const QString &text);
-    // The SEARCH_TEXT parameter of a trimmed filter text.
-    static QString SearchText(const QString &trimmed);
+    // The pattern match of the filter: "%" any run, "_" any one character,
+    // everything else as it stands.
+    static bool LikeMatch(QStringView text, QStringView pattern);
+    // A sutta name matches a trimmed filter text when it contains it, letter
+    // case ignored, or when both agree after folding (FoldText).
+    static bool NameMatches(const QString &name, const QString &trimmed);
+    // The collection shown when nothing matches: "No sutta found".
+    static QString NoMatchText(int interfaceLang);
+    // Pause after the last key in the filter box before the page follows the tree.
+    static constexpr int kFollowDelayMs = 250;
 
     explicit TSuttaTree(TfrmMain *main);
     ~TSuttaTree() override;
@@ -57,6 +71,11 @@ public:
 
     // Key released in the filter box (Qt key code).
     void edFilterSuttaKeyUp(int key);
+    // The clear button of the filter box: the whole tree, the page kept.
+    void edFilterSuttaCleared();
+    // True while a filter matched no sutta: the tree says so and the page stays.
+    bool NoMatch() const { return m_noMatch; }
+    QLabel *lblNoMatch = nullptr;
 
 signals:
     // The content dataset now holds the row of the current tree row.
@@ -71,6 +90,24 @@ private:
     void SetCurrentRow(int row);
     void MoveToStartSutta();
     const QHash<int, int> *LoadFavourites();
+    // followReference: a reference to another collection switches to it
+    // (typing); otherwise it names nothing here (a collection command).
+    void LoadTree(bool followReference);
+    bool ExecTree();
+    bool MatchingSuttas(const QString &trimmed, QSet<int> &ids);
+    TSuttaReference &References();
+    void SwitchBook(int book);
+    int FirstSuttaRow() const;
+    void ScrollToCurrent();
+    void FollowCurrentRow();
+    void UpdateNoMatch();
+
+    struct SuttaNames
+    {
+        int idTvc = 0;
+        bool has[3] = {};
+        QString lower[3], folded[3]; // Pali, Vietnamese, English
+    };
 
     TfrmMain *m;
     TSuttaTreeModel *model;
@@ -78,4 +115,9 @@ private:
     std::map<QString, QSqlQuery> m_treeQueries; // prepared once per select text
     QHash<int, int> m_favouriteFlags;
     bool m_contentFollows = true;
+    bool m_noMatch = false;
+    int m_openedId = 0; // ID_TVC of the tree row the content dataset last read
+    QTimer *m_follow = nullptr;
+    QHash<int, QList<SuttaNames>> m_names; // per collection, read once
+    TSuttaReference m_references;
 };

@@ -56,6 +56,14 @@ void TSuttaTreeModel::Load(QSqlQuery &query, const QHash<int, int> *favourites)
     endResetModel();
 }
 
+void TSuttaTreeModel::KeepSuttas(const QSet<int> &ids)
+{
+    beginResetModel();
+    m_rows.removeIf([&ids](const Row &r) { return r.idTvc < 3000 && !ids.contains(r.idTvc); });
+    Arrange();
+    endResetModel();
+}
+
 void TSuttaTreeModel::Arrange()
 {
     QHash<QString, int> byKey;

@@ -2,6 +2,7 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class QSqlQuery;
@@ -36,6 +37,8 @@ public:
     // TVC_SUT to FAVOURITE_SUT; null leaves every status empty.
     void Load(QSqlQuery &query, const QHash<int, int> *favourites);
     void Clear();
+    // Drops the sutta rows whose ID_TVC is not in ids; every node stays.
+    void KeepSuttas(const QSet<int> &ids);
 
     int count() const { return m_rows.size(); }
     const Row &row(int r) const { return m_rows[r]; }

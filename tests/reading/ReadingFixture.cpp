@@ -104,6 +104,12 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
                 q.addBindValue(b.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(b));
             ok = q.exec();
         }
+        // The text uids the tree's filter finds references by.
+        run("create table TEVAKA_CONTENT_UID (ID_TVC integer not null, NO_TVU integer not null, "
+            "UID_TVU varchar(63) not null, primary key (ID_TVC, NO_TVU))");
+        const std::pair<int, const char *> uids[] = {{1, "dn1"}, {2, "dn2"}, {3, "dn3"}, {35, "mn1"}, {36, "mn2"}};
+        for (const auto &[tvc, uid] : uids)
+            run(QStringLiteral("insert into TEVAKA_CONTENT_UID values (%1, 1, '%2')").arg(tvc).arg(QLatin1String(uid)));
         if (!ok && error && error->isEmpty())
             *error = q.lastError().text();
         db.close();

@@ -8,6 +8,7 @@
 //           suttas 2 and 3 under 102. Sutta 2 has an alternative translation
 //           and no English name; sutta 3 has no English text.
 //   MN (2): node 101 ; suttas 35 and 36.
+//   Text uids dn1, dn2, dn3 and mn1, mn2 for suttas 1, 2, 3, 35 and 36.
 namespace ReadingFixture {
 
 // A Vietnamese page long enough to scroll, holding "Sāvatthī" split over an element boundary.

@@ -12,12 +12,16 @@
 #include "reading/SuttaTree.h"
 #include "reading/SuttaTreeModel.h"
 #include "settings/Registry.h"
+#include "look/LanguageManager.h"
 #include "settings/SettingsRecord.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWebEnginePage>
@@ -106,13 +110,27 @@ private slots:
     void storedZoomOutOfRangeStillOpens();
     void highlightAcrossElementBoundary();
     void externalLinkHandedOut();
+    void otherTranslationRules_data();
     void otherTranslationRules();
     void otherTranslationFoundByName();
+    void filterFindsFirstSuttaInView();
+    void filterNoMatchKeepsPage_data();
+    void filterNoMatchKeepsPage();
+    void filterClearButtonShowsWholeTree();
+    void referenceGoesToSutta();
+    void rightClickKeepsSutta();
+    void renderAgainKeepsPosition();
+    void noticeListsLanguages_data();
+    void noticeListsLanguages();
 
 private:
     TfrmMain *openMain();
     bool waitPage();
+    // No page completes within ms.
+    bool noPageFor(int ms);
     QList<int> suttaIds() const;
+    int currentId() const;
+    void type(const QString &text);
 
     std::unique_ptr<TestHome> home;
     std::unique_ptr<TfrmTevakaDM> tevaka;
@@ -134,6 +152,7 @@ void TestReader::initTestCase()
     clients = std::make_unique<TfrmClientsDM>();
     frmClientsDM = clients.get();
     clients->DataModuleCreate(&tevaka->dbTevaka);
+    QVERIFY(QFile::copy(QStringLiteral(TEVAKA_SOURCE_DIR "/look/resources/English.lng"), home->appDir() + "English.lng"));
     QDesktopServices::setUrlHandler("http", &receiver, "open");
     QDesktopServices::setUrlHandler("https", &receiver, "open");
 }
@@ -155,6 +174,7 @@ void TestReader::cleanup()
 {
     pages.reset(); // the other-translation windows go with their owner
     main.reset();
+    LangManager().SetLanguageID(1066);
 }
 
 void TestReader::cleanupTestCase()
@@ -187,6 +207,25 @@ bool TestReader::waitPage()
         return false;
     QTest::qWait(50); // the scroll restore or highlight just asked for
     return pages->last().at(0).toBool();
+}
+
+bool TestReader::noPageFor(int ms)
+{
+    const int before = pages->count();
+    QTest::qWait(ms);
+    return pages->count() == before;
+}
+
+int TestReader::currentId() const
+{
+    const int r = main->SuttaTree->CurrentRow();
+    return r >= 0 ? main->qryTreeSutas->row(r).idTvc : -1;
+}
+
+void TestReader::type(const QString &text)
+{
+    main->edFilterSutta->clear();
+    QTest::keyClicks(main->edFilterSutta, text);
 }
 
 QList<int> TestReader::suttaIds() const
@@ -222,13 +261,16 @@ void TestReader::treeShape()
 
     // The number toggle: column and caption follow each other.
     QVERIFY(m->dbtSutas->isColumnHidden(TSuttaTreeModel::colNUMBER_TVC));
+    QVERIFY(!m->acShowIndexSutas->isChecked());
     m->acShowIndexSutas->trigger();
     QVERIFY(!m->dbtSutas->isColumnHidden(TSuttaTreeModel::colNUMBER_TVC));
+    QVERIFY(m->acShowIndexSutas->isChecked());
     QCOMPARE(m->acShowIndexSutas->text(), QString::fromUtf8("Ẩn thứ tự bài kinh"));
     vInterfaceLang = 1;
     m->acShowIndexSutas->trigger();
     QCOMPARE(m->acShowIndexSutas->text(), QString("Show number of sutta"));
     QVERIFY(m->dbtSutas->isColumnHidden(TSuttaTreeModel::colNUMBER_TVC));
+    QVERIFY(!m->acShowIndexSutas->isChecked());
 
     // A collection command reloads the tree of that collection.
     m->acMN->trigger();
@@ -272,7 +314,9 @@ void TestReader::filter_data()
     QTest::newRow("Vietnamese, case ignored") << 1 << "KINH" << QList<int>({1, 2, 3});
     QTest::newRow("underscore is one letter") << 1 << "ph_m" << QList<int>({1});
     QTest::newRow("percent is any run") << 1 << QString::fromUtf8("sa%quả") << QList<int>({2});
-    QTest::newRow("diacritics must match") << 1 << "pham" << QList<int>();
+    QTest::newRow("diacritics folded") << 1 << "pham vong" << QList<int>({1});
+    QTest::newRow("folded Pali") << 0 << "brahmajala" << QList<int>({1});
+    QTest::newRow("nothing") << 1 << "xyz" << QList<int>();
     QTest::newRow("Pali") << 0 << QString::fromUtf8("AMBAṬṬHA") << QList<int>({3});
     QTest::newRow("English tests the stored name") << 2 << QString::fromUtf8("sāmañña") << QList<int>();
     QTest::newRow("English") << 2 << " net " << QList<int>({1});
@@ -288,9 +332,9 @@ void TestReader::filter()
     m->edFilterSutta->setText(text);
     QTest::keyRelease(m->edFilterSutta, Qt::Key_End);
     QCOMPARE(suttaIds(), expected);
-    // Every node of the collection stays.
-    QVERIFY(m->qryTreeSutas->locate(3101) >= 0);
-    QVERIFY(m->qryTreeSutas->locate(3102) >= 0);
+    // Every node of the collection stays while some sutta matches.
+    QCOMPARE(m->qryTreeSutas->locate(3101) >= 0, !expected.isEmpty());
+    QCOMPARE(m->qryTreeSutas->locate(3102) >= 0, !expected.isEmpty());
 }
 
 void TestReader::startPosition_data()
@@ -447,21 +491,42 @@ void TestReader::externalLinkHandedOut()
     QVERIFY(js(m->ebContent, "document.getElementById('web') !== null").toBool()); // the page stayed
 }
 
+void TestReader::otherTranslationRules_data()
+{
+    QTest::addColumn<int>("interfaceLang");
+    QTest::newRow("Vietnamese interface") << 0;
+    QTest::newRow("English interface") << 1;
+}
+
 void TestReader::otherTranslationRules()
 {
+    QFETCH(int, interfaceLang);
     TfrmMain *m = openMain();
-    m->Reader->acOtherTranslateUpdate();
-    QVERIFY(!m->acOtherTranslate->isEnabled()); // sutta 1 has none
-    QVERIFY(!m->btnOtherTranslate->isVisible());
+    m->bcbLanguage->setCurrentIndex(interfaceLang);
+    QCOMPARE(vInterfaceLang, interfaceLang);
+    // The toolbar button is shown and enabled exactly when its command is.
+    auto commandIs = [m](bool on) {
+        return m->acOtherTranslate->isEnabled() == on && m->acOtherTranslate->isVisible() == on
+               && m->btnOtherTranslate->isVisibleTo(m) == on && m->btnOtherTranslate->isEnabled() == on;
+    };
+    QVERIFY(commandIs(false)); // sutta 1 has none
     m->SuttaTree->Locate(2);
     QVERIFY(waitPage());
-    QVERIFY(m->acOtherTranslate->isEnabled());
-    QVERIFY(m->acOtherTranslate->isVisible());
-    QVERIFY(m->btnOtherTranslate->isVisible());
+    QVERIFY(commandIs(true));
+    QCOMPARE(m->btnOtherTranslate->text(),
+             interfaceLang == 0 ? QString::fromUtf8("Bản dịch khác...") : QString("Other translation..."));
     m->btnPali->click();
     QVERIFY(waitPage());
-    QVERIFY(!m->acOtherTranslate->isEnabled());
-    QVERIFY(!m->acOtherTranslate->isVisible());
+    QVERIFY(commandIs(false));
+    m->btnEng->click();
+    QVERIFY(waitPage());
+    QVERIFY(commandIs(false));
+    m->btnViet->click();
+    QVERIFY(waitPage());
+    QVERIFY(commandIs(true));
+    m->SuttaTree->Locate(3);
+    QVERIFY(waitPage());
+    QVERIFY(commandIs(false));
 }
 
 void TestReader::otherTranslationFoundByName()
@@ -497,6 +562,194 @@ void TestReader::otherTranslationFoundByName()
     QCOMPARE(w->ebOtherContent->zoomPercent(), 110);
     QCOMPARE(m->ebContent->zoomPercent(), 100);
     QCOMPARE(storedInteger("ZoomPercent"), stored);
+}
+
+void TestReader::filterFindsFirstSuttaInView()
+{
+    TfrmMain *m = openMain();
+    m->dbtSutas->setFixedHeight(30); // one row high: the match lies below the first rows
+    QTest::qWait(50);
+    QCOMPARE(m->CurrentTVC(), 1);
+    type("ambattha"); // folded: "Kinh Ambaṭṭha"
+    QCOMPARE(suttaIds(), QList<int>({3}));
+    QCOMPARE(currentId(), 3); // the sutta, not a node row above it
+    const QModelIndex index = m->qryTreeSutas->indexOf(m->SuttaTree->CurrentRow(), m->dbtSutas->treePosition());
+    QVERIFY(m->dbtSutas->viewport()->rect().contains(m->dbtSutas->visualRect(index).center()));
+    // The page follows once typing pauses, not at every key.
+    QCOMPARE(m->CurrentTVC(), 1);
+    QVERIFY(waitPage());
+    QCOMPARE(m->CurrentTVC(), 3);
+    QVERIFY(!m->SuttaTree->lblNoMatch->isVisible());
+}
+
+void TestReader::filterNoMatchKeepsPage_data()
+{
+    QTest::addColumn<int>("interfaceLang");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Vietnamese") << 0 << QString::fromUtf8("Không tìm thấy bài kinh nào");
+    QTest::newRow("English") << 1 << QString("No sutta found");
+}
+
+void TestReader::filterNoMatchKeepsPage()
+{
+    QFETCH(int, interfaceLang);
+    QFETCH(QString, message);
+    TfrmMain *m = openMain();
+    vInterfaceLang = interfaceLang;
+    const QByteArray page = m->ebContent->html();
+    type("zzq");
+    QVERIFY(m->SuttaTree->NoMatch());
+    QVERIFY(m->SuttaTree->lblNoMatch->isVisible());
+    QCOMPARE(m->SuttaTree->lblNoMatch->text(), message);
+    QCOMPARE(m->qryTreeSutas->count(), 0);
+    QVERIFY(noPageFor(600));
+    QCOMPARE(m->CurrentTVC(), 1);
+    QCOMPARE(m->ebContent->html(), page);
+    // A collection command with that filter keeps the page too.
+    m->acMN->trigger();
+    QVERIFY(m->SuttaTree->lblNoMatch->isVisible());
+    QVERIFY(noPageFor(300));
+    QCOMPARE(m->CurrentTVC(), 1);
+    // A text that matches again takes the message away.
+    type("kinh");
+    QVERIFY(!m->SuttaTree->lblNoMatch->isVisible());
+    QCOMPARE(suttaIds(), QList<int>({35, 36}));
+}
+
+void TestReader::filterClearButtonShowsWholeTree()
+{
+    TfrmMain *m = openMain();
+    type("ambattha");
+    QVERIFY(waitPage());
+    QCOMPARE(m->CurrentTVC(), 3);
+    QToolButton *clear = nullptr;
+    for (QToolButton *b : m->edFilterSutta->findChildren<QToolButton *>())
+        if (b->isVisible())
+            clear = b;
+    QVERIFY(clear);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QTRY_VERIFY(m->edFilterSutta->text().isEmpty());
+    QCOMPARE(suttaIds(), QList<int>({1, 2, 3}));
+    QCOMPARE(m->qryTreeSutas->count(), 5);
+    QCOMPARE(currentId(), 3); // the sutta being read stays current, and its page stays
+    QVERIFY(noPageFor(500));
+    QCOMPARE(m->CurrentTVC(), 3);
+}
+
+void TestReader::referenceGoesToSutta()
+{
+    TfrmMain *m = openMain();
+    QCOMPARE(m->vTevakaBook, 1);
+    type("mn 2");
+    QCOMPARE(m->vTevakaBook, 2);
+    QVERIFY(m->acMN->isChecked());
+    QCOMPARE(suttaIds(), QList<int>({35, 36})); // the whole tree of the collection
+    QCOMPARE(currentId(), 36);
+    QVERIFY(waitPage());
+    QCOMPARE(m->CurrentTVC(), 36);
+    type("DN3");
+    QCOMPARE(m->vTevakaBook, 1);
+    QCOMPARE(suttaIds(), QList<int>({1, 2, 3}));
+    QCOMPARE(currentId(), 3);
+    QVERIFY(waitPage());
+    QCOMPARE(m->CurrentTVC(), 3);
+    // A collection command keeps its own collection: the reference names nothing there.
+    m->acMN->trigger();
+    QCOMPARE(m->vTevakaBook, 2);
+    QVERIFY(m->SuttaTree->NoMatch());
+    // Not a stored uid: a name filter.
+    type("mn 9");
+    QCOMPARE(m->vTevakaBook, 2);
+    QVERIFY(m->SuttaTree->NoMatch());
+}
+
+void TestReader::rightClickKeepsSutta()
+{
+    TfrmMain *m = openMain();
+    QCOMPARE(currentId(), 1);
+    QWidget *viewport = m->dbtSutas->viewport();
+    const QPoint at =
+        m->dbtSutas->visualRect(m->qryTreeSutas->indexOf(m->qryTreeSutas->locate(2), m->dbtSutas->treePosition()))
+            .center();
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    QTRY_VERIFY(m->ppTreeSutas->isVisible());
+    QCOMPARE(currentId(), 1);
+    m->ppTreeSutas->close();
+    QVERIFY(noPageFor(300));
+    QCOMPARE(m->CurrentTVC(), 1);
+    // The left button still selects.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QCOMPARE(currentId(), 2);
+}
+
+void TestReader::renderAgainKeepsPosition()
+{
+    QVERIFY(QFile::copy(QStringLiteral(TEVAKA_SOURCE_DIR "/look/resources/AllSkins.skinres"),
+                        home->appDir() + "AllSkins.skinres"));
+    TfrmMain *m = openMain();
+    QVERIFY(m->bcbInterface->count() > 1);
+    m->ebContent->setScrollPosition(900);
+    QTRY_COMPARE(m->ebContent->scrollPosition(), 900);
+
+    // New colours from the options: the page is composed again where the reader is.
+    tevaka->vBgColor = 0x00203040;
+    m->ApplyOptions();
+    QVERIFY(waitPage());
+    QTRY_COMPARE(m->ebContent->scrollPosition(), 900);
+    QCOMPARE(js(m->ebContent, "getComputedStyle(document.body).backgroundColor").toString(),
+             QString("rgb(64, 48, 32)"));
+
+    // Another skin: the same.
+    m->ebContent->setScrollPosition(700);
+    QTRY_COMPARE(m->ebContent->scrollPosition(), 700);
+    m->bcbInterface->setCurrentIndex(m->bcbInterface->currentIndex() == 1 ? 2 : 1);
+    QVERIFY(waitPage());
+    QTRY_COMPARE(m->ebContent->scrollPosition(), 700);
+
+    // The search phrase still wins over the position.
+    m->vFindSuttaStr = QString::fromUtf8("Sāvatthī");
+    m->ApplyOptions();
+    QVERIFY(waitPage());
+    QTRY_VERIFY(js(m->ebContent, "document.querySelectorAll('[data-tevaka-highlight]').length").toInt() > 0);
+    QTRY_VERIFY(m->ebContent->scrollPosition() < 200);
+    QFile::remove(home->appDir() + "AllSkins.skinres");
+}
+
+void TestReader::noticeListsLanguages_data()
+{
+    QTest::addColumn<int>("interfaceLang");
+    QTest::addColumn<int>("idTvc");
+    QTest::addColumn<int>("contentLang");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Vietnamese interface") << 0 << 3 << 2 << QString::fromUtf8("Bài kinh này có: Pāli, Tiếng Việt.");
+    QTest::newRow("English interface") << 1 << 3 << 2 << QString::fromUtf8("This sutta is available in: Pāli, Vietnamese.");
+    QTest::newRow("node row") << 1 << 3101 << 2 << QString();
+}
+
+void TestReader::noticeListsLanguages()
+{
+    QFETCH(int, interfaceLang);
+    QFETCH(int, idTvc);
+    QFETCH(int, contentLang);
+    QFETCH(QString, line);
+    vInterfaceLang = interfaceLang;
+    TfrmMain *m = openMain();
+    QVERIFY(m->SuttaTree->Locate(idTvc));
+    QVERIFY(waitPage());
+    m->Reader->SetContentLanguage(contentLang);
+    QVERIFY(waitPage());
+    const QString text = js(m->ebContent, "document.body.innerText").toString();
+    if (idTvc < 3000)
+        QVERIFY2(text.contains(interfaceLang == 0 ? QString::fromUtf8("Chưa có dữ liệu...") : QString("No data to display...")),
+                 qPrintable(text));
+    if (line.isEmpty()) {
+        QVERIFY2(!text.contains(QString::fromUtf8("Bài kinh này có")) && !text.contains("available in"), qPrintable(text));
+    } else {
+        QVERIFY2(text.contains(line), qPrintable(text));
+    }
 }
 
 int main(int argc, char *argv[])

@@ -40,6 +40,9 @@ static const char *const kContentSchema[] = {
     " CHAPTER_PHC_PALI VARCHAR(127), CHAPTER_PHC_ENG VARCHAR(127), VOICE_PALI BLOB SUB_TYPE 0,"
     " CONSTRAINT PK_PHAP_CU PRIMARY KEY (NO_PHC))",
     "CREATE INDEX IX_PHAP_CU_CHAPTER ON PHAP_CU (NO_CHAPTER)",
+    // The text uids each sutta page covers, in reading order: the tree's filter finds "mn 22" through them.
+    "CREATE TABLE TEVAKA_CONTENT_UID (ID_TVC INTEGER NOT NULL, NO_TVU INTEGER NOT NULL, UID_TVU VARCHAR(63) NOT NULL,"
+    " CONSTRAINT PK_TEVAKA_CONTENT_UID PRIMARY KEY (ID_TVC, NO_TVU))",
 };
 
 static const char *const kDictionarySchema[] = {
@@ -422,6 +425,7 @@ bool Importer::BuildContent(const QString &path)
                 Progress(QStringLiteral("  suttas: %1").arg(count));
         }
         Progress(QStringLiteral("  suttas: %1").arg(count));
+        ok = InsertLeafUids(db) && ok;
 
         // Dhammapada verses with their recordings.
         QList<QStringList> rows;
@@ -483,6 +487,28 @@ bool Importer::BuildContent(const QString &path)
         db.close();
     }
     QSqlDatabase::removeDatabase(conn);
+    return ok;
+}
+
+bool Importer::InsertLeafUids(QSqlDatabase &db)
+{
+    QSqlQuery insert(db);
+    insert.prepare("INSERT INTO TEVAKA_CONTENT_UID (ID_TVC, NO_TVU, UID_TVU) VALUES (?, ?, ?)");
+    bool ok = true;
+    int count = 0;
+    for (const Leaf &l : m_leaves) {
+        for (int i = 0; i < l.uids.size(); ++i) {
+            insert.addBindValue(l.id);
+            insert.addBindValue(i + 1);
+            insert.addBindValue(l.uids[i]);
+            if (!insert.exec()) {
+                Error("manifest/leaves.tsv", l.line, insert.lastError().text());
+                ok = false;
+            }
+            ++count;
+        }
+    }
+    Progress(QStringLiteral("  text uids: %1").arg(count));
     return ok;
 }
 

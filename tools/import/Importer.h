@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDatabase;
+
 // Builds TEVAKA.FDB and PALIDICT.FDB from a corpus folder, and TEVAKACLIENT.FDB
 // when it does not exist (an existing one only gains missing sutta rows).
 // Each database is built under a temporary name and renamed over the old file
@@ -25,6 +27,7 @@ private:
     bool ReadManifest();
     bool BuildContent(const QString &path);
     bool BuildDictionary(const QString &path);
+    bool InsertLeafUids(QSqlDatabase &db);
     bool UpdateClient(const QString &contentPath);
     bool RenderLeaf(const Leaf &leaf, const QString &lang, QByteArray &page);
     bool ReadTsv(const QString &rel, int columns, bool header, QList<QStringList> &rows, QList<int> &lines);

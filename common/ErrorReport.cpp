@@ -1,0 +1,10 @@
+#include "common/ErrorReport.h"
+
+#include <QMessageBox>
+
+void ShowErrorReport(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tevaka"), text, QMessageBox::Ok);
+    box.setObjectName("msgErrorReport");
+    box.exec();
+}
