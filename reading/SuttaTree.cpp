@@ -150,9 +150,10 @@ TSuttaTree::TSuttaTree(TfrmMain *main) : QObject(main), m(main)
     connect(m->acExpandTree, &QAction::triggered, this, &TSuttaTree::acExpandTreeExecute);
     connect(m->acCollapseTree, &QAction::triggered, this, &TSuttaTree::acCollapseTreeExecute);
     m->edFilterSutta->installEventFilter(this);
-    // The clear button (x) of the box is a line-edit action of this name.
+    // The clear button (x) of the box is a line-edit action of this name; queued,
+    // so that the box is empty when the tree reloads.
     if (auto *clear = m->edFilterSutta->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
-        connect(clear, &QAction::triggered, this, &TSuttaTree::edFilterSuttaCleared);
+        connect(clear, &QAction::triggered, this, &TSuttaTree::edFilterSuttaCleared, Qt::QueuedConnection);
     // A right click opens the menu for the open sutta; it does not select the row under the mouse.
     tree->viewport()->installEventFilter(this);
     lblNoMatch = new QLabel(tree->viewport());

@@ -299,8 +299,8 @@ void TestReader::filterKeys()
     // Left and Right reload: back on the first row, and the page follows.
     QTest::keyRelease(m->edFilterSutta, Qt::Key_Right);
     QCOMPARE(m->SuttaTree->CurrentRow(), 0);
-    QVERIFY(waitPage());
-    QCOMPARE(m->CurrentTVC(), m->qryTreeSutas->row(0).idTvc < 3000 ? m->qryTreeSutas->row(0).idTvc : 0);
+    // The page follows once the keys pause.
+    QTRY_COMPARE(m->CurrentTVC(), m->qryTreeSutas->row(0).idTvc < 3000 ? m->qryTreeSutas->row(0).idTvc : 0);
     QTest::keyRelease(m->edFilterSutta, Qt::Key_Down);
     QTest::keyRelease(m->edFilterSutta, Qt::Key_Left);
     QCOMPARE(m->SuttaTree->CurrentRow(), 0);
@@ -413,7 +413,7 @@ void TestReader::languageScrollMemory()
     m->SuttaTree->Locate(2);
     QVERIFY(waitPage());
     QCOMPARE(m->vVScrollPosVIE, 0);
-    QCOMPARE(m->ebContent->scrollPosition(), 0);
+    QTRY_COMPARE(m->ebContent->scrollPosition(), 0);
 }
 
 void TestReader::languageInertWhileInit()
@@ -513,7 +513,7 @@ void TestReader::otherTranslationRules()
     m->SuttaTree->Locate(2);
     QVERIFY(waitPage());
     QVERIFY(commandIs(true));
-    QCOMPARE(m->btnOtherTranslate->text(),
+    QCOMPARE(m->acOtherTranslate->text(),
              interfaceLang == 0 ? QString::fromUtf8("Bản dịch khác...") : QString("Other translation..."));
     m->btnPali->click();
     QVERIFY(waitPage());
@@ -628,9 +628,9 @@ void TestReader::filterClearButtonShowsWholeTree()
             clear = b;
     QVERIFY(clear);
     QTest::mouseClick(clear, Qt::LeftButton);
-    QTRY_VERIFY(m->edFilterSutta->text().isEmpty());
+    QTRY_COMPARE(m->qryTreeSutas->count(), 5);
+    QVERIFY(m->edFilterSutta->text().isEmpty());
     QCOMPARE(suttaIds(), QList<int>({1, 2, 3}));
-    QCOMPARE(m->qryTreeSutas->count(), 5);
     QCOMPARE(currentId(), 3); // the sutta being read stays current, and its page stays
     QVERIFY(noPageFor(500));
     QCOMPARE(m->CurrentTVC(), 3);

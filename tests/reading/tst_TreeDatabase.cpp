@@ -27,6 +27,7 @@ class TestTreeDatabase : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -58,14 +59,18 @@ void TestTreeDatabase::init()
     if (!home->copySampleDatabases())
         QSKIP("the sample corpus has not been imported");
     reports.clear();
+    catcher.start();
+}
+
+void TestTreeDatabase::initTestCase()
+{
     catcher.setInterval(20);
     connect(&catcher, &QTimer::timeout, this, [this] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             reports << box->text();
             box->done(QMessageBox::Ok);
         }
-    }, Qt::UniqueConnection);
-    catcher.start();
+    });
 }
 
 void TestTreeDatabase::cleanup()
