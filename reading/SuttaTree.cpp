@@ -348,9 +348,13 @@ int TSuttaTree::FirstSuttaRow() const
 
 void TSuttaTree::ScrollToCurrent()
 {
+    // Before the window first shows, the view has no height yet: scroll once it has.
+    m_scrollPending = !m->dbtSutas->isVisible();
+    if (m_scrollPending)
+        return;
     const int r = CurrentRow();
     if (r >= 0)
-        m->dbtSutas->scrollTo(model->indexOf(r, m->dbtSutas->treePosition()));
+        m->dbtSutas->scrollTo(model->indexOf(r, m->dbtSutas->treePosition()), QAbstractItemView::PositionAtCenter);
 }
 
 void TSuttaTree::UpdateNoMatch()
@@ -502,14 +506,14 @@ void TSuttaTree::acShowIndexSutasExecute()
 
 void TSuttaTree::acShowIndexSutasUpdate()
 {
+    // A tick beside a caption that flips to "Hide ..." would read as "hidden"
+    // while the numbers show: the caption names the state, the tick says whether it holds.
     const bool shown = !m->dbtSutas->isColumnHidden(TSuttaTreeModel::colNUMBER_TVC);
     m->acShowIndexSutas->setChecked(shown);
     if (vInterfaceLang == 0)
-        m->acShowIndexSutas->setText(shown ? QString::fromUtf8("Ẩn thứ tự bài kinh")
-                                           : QString::fromUtf8("Hiện thứ tự bài kinh"));
+        m->acShowIndexSutas->setText(QString::fromUtf8("Hiện thứ tự bài kinh"));
     else if (vInterfaceLang == 1)
-        m->acShowIndexSutas->setText(shown ? QStringLiteral("Hide number of sutta")
-                                           : QStringLiteral("Show number of sutta"));
+        m->acShowIndexSutas->setText(QStringLiteral("Show number of sutta"));
 }
 
 void TSuttaTree::acExpandTreeExecute() { m->dbtSutas->expandAll(); }
@@ -559,8 +563,11 @@ void TSuttaTree::edFilterSuttaCleared()
 bool TSuttaTree::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m->dbtSutas->viewport()) {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize) {
             lblNoMatch->setGeometry(m->dbtSutas->viewport()->rect());
+            if (m_scrollPending && m->dbtSutas->isVisible())
+                ScrollToCurrent();
+        }
         if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
             return true;

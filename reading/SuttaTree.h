@@ -116,6 +116,7 @@ private:
     QHash<int, int> m_favouriteFlags;
     bool m_contentFollows = true;
     bool m_noMatch = false;
+    bool m_scrollPending = false; // the current row is scrolled into view once the tree shows
     int m_openedId = 0; // ID_TVC of the tree row the content dataset last read
     QTimer *m_follow = nullptr;
     QHash<int, QList<SuttaNames>> m_names; // per collection, read once

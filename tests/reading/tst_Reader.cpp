@@ -262,10 +262,11 @@ void TestReader::treeShape()
     // The number toggle: column and caption follow each other.
     QVERIFY(m->dbtSutas->isColumnHidden(TSuttaTreeModel::colNUMBER_TVC));
     QVERIFY(!m->acShowIndexSutas->isChecked());
+    QCOMPARE(m->acShowIndexSutas->text(), QString::fromUtf8("Hiện thứ tự bài kinh"));
     m->acShowIndexSutas->trigger();
     QVERIFY(!m->dbtSutas->isColumnHidden(TSuttaTreeModel::colNUMBER_TVC));
-    QVERIFY(m->acShowIndexSutas->isChecked());
-    QCOMPARE(m->acShowIndexSutas->text(), QString::fromUtf8("Ẩn thứ tự bài kinh"));
+    QVERIFY(m->acShowIndexSutas->isChecked()); // the tick says the numbers show
+    QCOMPARE(m->acShowIndexSutas->text(), QString::fromUtf8("Hiện thứ tự bài kinh"));
     vInterfaceLang = 1;
     m->acShowIndexSutas->trigger();
     QCOMPARE(m->acShowIndexSutas->text(), QString("Show number of sutta"));
