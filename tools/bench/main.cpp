@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
@@ -86,6 +87,21 @@ int benchTree(TfrmMain &m, int reloads)
         all << ms;
     }
     report("tree.all", all);
+    // The filter on the largest collection (KN is current now): a folded name, then a reference.
+    const std::pair<const char *, const char *> filters[] = {{"tree.filter.name", "metta"},
+                                                             {"tree.filter.reference", "thag 1.1"}};
+    for (const auto &[name, typed] : filters) {
+        m.edFilterSutta->setText(QString::fromLatin1(typed));
+        QList<double> ms;
+        for (int i = 0; i < reloads; ++i) {
+            QElapsedTimer t;
+            t.start();
+            m.SuttaTree->LoadTevakaTree();
+            ms << t.nsecsElapsed() / 1e6;
+        }
+        report(name, ms);
+    }
+    m.edFilterSutta->clear();
     return 0;
 }
 
