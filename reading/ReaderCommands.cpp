@@ -1,5 +1,6 @@
 #include "reading/ReaderCommands.h"
 #include "app/Main.h"
+#include "common/HtmlPage.h"
 #include "common/HtmlView.h"
 #include "common/ViewHelpers.h"
 #include "data/dmTevaka.h"
@@ -13,6 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineScript>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeView>
@@ -187,6 +191,11 @@ void TReaderCommands::ebContentDocumentComplete(bool ok)
         view->scrollToFirst(m->vFindSuttaStr, {}, m->vFindSuttaFolded);
     } else if (keep > 0) {
         view->setScrollPosition(keep);
+    } else if (const QString anchor = m->SuttaTree->TakePageAnchor(); !anchor.isEmpty()) {
+        const QString uid = QString::fromUtf8(QJsonDocument(QJsonArray{anchor}).toJson(QJsonDocument::Compact));
+        view->page()->runJavaScript(
+            QStringLiteral("(function(u){var e=document.getElementById(u[0]);if(e)e.scrollIntoView();})(%1)").arg(uid),
+            QWebEngineScript::ApplicationWorld);
     } else if (const int *field = ScrollField(m->vCurrentLangSutta); field && *field > 0) {
         view->setScrollPosition(*field);
     }

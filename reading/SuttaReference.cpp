@@ -86,6 +86,7 @@ bool TSuttaReference::Load(const QSqlDatabase &db, QString *error)
             continue;
         e.hit.idTvc = q.value(0).toInt();
         e.hit.idTvk = q.value(1).toInt();
+        e.hit.uid = q.value(2).toString().trimmed();
         m_entries << e;
     }
     return true;

@@ -34,6 +34,7 @@ public:
     {
         int idTvc = 0;
         int idTvk = 0;
+        QString uid; // the stored uid that holds it: its anchor in the page
     };
 
     // Reads the uids of every sutta once. A database built before they were

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <functional>
+#include <utility>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -291,6 +292,7 @@ void TSuttaTree::LoadTree(bool followReference)
 {
     const QString filter = TrimFilter(m->edFilterSutta->text());
     m_noMatch = false;
+    m_anchor.clear();
     // A reference goes to its sutta in the whole tree of its collection.
     int wanted = 0;
     if (!filter.isEmpty()) {
@@ -299,6 +301,8 @@ void TSuttaTree::LoadTree(bool followReference)
             if (hit.idTvk != m->vTevakaBook)
                 SwitchBook(hit.idTvk);
             wanted = hit.idTvc;
+            m_anchor = hit.uid;
+            m_anchorId = hit.idTvc;
         }
     }
     if (!ExecTree()) {
@@ -404,9 +408,17 @@ void TSuttaTree::RefreshContent()
 
 void TSuttaTree::FollowCurrentRow()
 {
+    // A reference shows its page again even when it is the page shown, to go to the sutta in it.
     const int r = CurrentRow();
-    if (r >= 0 && model->row(r).idTvc != m_openedId)
+    if (r >= 0 && (model->row(r).idTvc != m_openedId || !m_anchor.isEmpty()))
         RefreshContent();
+}
+
+QString TSuttaTree::TakePageAnchor()
+{
+    if (m_anchor.isEmpty() || content->ID_TVC() != m_anchorId)
+        return QString();
+    return std::exchange(m_anchor, QString());
 }
 
 void TSuttaTree::ExecuteBook(int book)
@@ -488,6 +500,7 @@ void TSuttaTree::CurrentChanged(const QModelIndex &current)
     dsTreeSutasDataChange();
     if (m_contentFollows) {
         m_follow->stop();
+        m_anchor.clear(); // the reader chose another row
         RefreshContent();
     }
 }

@@ -73,6 +73,9 @@ public:
     void edFilterSuttaKeyUp(int key);
     // The clear button of the filter box: the whole tree, the page kept.
     void edFilterSuttaCleared();
+    // The anchor of the sutta a typed reference named inside the page of the
+    // content row ("sn56.15" in the page of its vagga), once; empty otherwise.
+    QString TakePageAnchor();
     // True while a filter matched no sutta: the tree says so and the page stays.
     bool NoMatch() const { return m_noMatch; }
     QLabel *lblNoMatch = nullptr;
@@ -118,6 +121,8 @@ private:
     bool m_noMatch = false;
     bool m_scrollPending = false; // the current row is scrolled into view once the tree shows
     int m_openedId = 0; // ID_TVC of the tree row the content dataset last read
+    QString m_anchor;   // see TakePageAnchor
+    int m_anchorId = 0;
     QTimer *m_follow = nullptr;
     QHash<int, QList<SuttaNames>> m_names; // per collection, read once
     TSuttaReference m_references;

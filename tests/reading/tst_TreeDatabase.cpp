@@ -2,6 +2,7 @@
 #include "app/DataModules.h"
 #include "app/Main.h"
 #include "common/AppGlobals.h"
+#include "common/HtmlPage.h"
 #include "common/HtmlView.h"
 #include "data/Firebird.h"
 #include "reading/ContentDataset.h"
@@ -17,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QtTest>
 #include <memory>
 
@@ -34,6 +36,7 @@ private slots:
     void storedUids();
     void references_data();
     void references();
+    void referenceInsideAPage();
     void olderDatabaseMatchesNames();
     void treeReadError();
     void textReadError();
@@ -41,7 +44,7 @@ private slots:
 private:
     // Runs sql on the content database before the program opens it.
     void alterContent(const QString &sql);
-    TfrmMain *openMain();
+    TfrmMain *openMain(int contentLang = 1);
     int currentId() const;
 
     std::unique_ptr<TestHome> home;
@@ -93,13 +96,13 @@ void TestTreeDatabase::alterContent(const QString &sql)
     QSqlDatabase::removeDatabase("alter");
 }
 
-TfrmMain *TestTreeDatabase::openMain()
+TfrmMain *TestTreeDatabase::openMain(int contentLang)
 {
     modules = std::make_unique<TDataModules>();
     if (!modules->Create())
         return nullptr;
     modules->tevaka->vOpenSutta = 3; // DN, first row
-    modules->tevaka->vLanguageSutta = 1;
+    modules->tevaka->vLanguageSutta = contentLang;
     main = std::make_unique<TfrmMain>();
     main->show();
     return main.get();
@@ -161,6 +164,42 @@ void TestTreeDatabase::references()
     QVERIFY(!m->SuttaTree->NoMatch());
     QTRY_COMPARE_WITH_TIMEOUT(m->CurrentTVC(), idTvc, 20000);
     QVERIFY(reports.isEmpty());
+}
+
+void TestTreeDatabase::referenceInsideAPage()
+{
+    // SN 1.2 is the second sutta of the page of its vagga: the page opens at it.
+    TfrmMain *m = openMain(2);
+    QVERIFY(m);
+    m->resize(800, 600);
+    m->ebContent->setZoomPercent(300); // the sample page is short: make it scroll
+    QSignalSpy pages(m->Reader, &TReaderCommands::pageComplete);
+    QTest::keyClicks(m->edFilterSutta, "sn 1.2");
+    QTRY_COMPARE_WITH_TIMEOUT(m->CurrentTVC(), 373, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!pages.isEmpty(), 20000);
+    auto at = [m]() -> QString {
+        bool done = false;
+        QString result;
+        m->ebContent->page()->runJavaScript(
+            "(function(){var e=document.getElementById('sn1.2');if(!e)return 'no anchor';"
+            "var atEnd=window.innerHeight+window.scrollY>=document.documentElement.scrollHeight-2;"
+            "return (Math.abs(e.getBoundingClientRect().top)<3||(atEnd&&window.scrollY>0))?'there':'top '+"
+            "e.getBoundingClientRect().top;})()",
+            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+                result = v.toString();
+                done = true;
+            });
+        for (int i = 0; i < 500 && !done; ++i)
+            QTest::qWait(10);
+        return result;
+    };
+    QTRY_COMPARE(at(), QString("there"));
+    // Another sutta opens at the top of its page as before.
+    m->edFilterSutta->clear();
+    m->acAN->trigger();
+    QTRY_COMPARE(m->CurrentTVC(), 187);
+    QTest::qWait(300);
+    QCOMPARE(m->ebContent->scrollPosition(), 0);
 }
 
 void TestTreeDatabase::olderDatabaseMatchesNames()
