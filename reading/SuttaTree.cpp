@@ -423,10 +423,7 @@ QString TSuttaTree::TakePageAnchor()
 
 void TSuttaTree::ExecuteBook(int book)
 {
-    m->vTevakaBook = book;
-    QAction *books[] = {m->acDN, m->acMN, m->acAN, m->acSN, m->acKN};
-    if (book >= 1 && book <= 5)
-        books[book - 1]->setChecked(true);
+    SwitchBook(book);
     LoadContentData();
 }
 
