@@ -72,9 +72,7 @@ int benchTree(TfrmMain &m, int reloads)
 {
     QAction *books[] = {m.acDN, m.acMN, m.acAN, m.acSN, m.acKN};
     const char *codes[] = {"dn", "mn", "an", "sn", "kn"};
-    QList<double> all;
-    for (int b = 0; b < 5; ++b) {
-        books[b]->trigger();
+    auto timeReloads = [&] {
         QList<double> ms;
         for (int i = 0; i < reloads; ++i) {
             QElapsedTimer t;
@@ -82,6 +80,12 @@ int benchTree(TfrmMain &m, int reloads)
             m.SuttaTree->LoadTevakaTree();
             ms << t.nsecsElapsed() / 1e6;
         }
+        return ms;
+    };
+    QList<double> all;
+    for (int b = 0; b < 5; ++b) {
+        books[b]->trigger();
+        const QList<double> ms = timeReloads();
         out << "tree." << codes[b] << ".rows: " << m.qryTreeSutas->count() << " rows\n";
         report(QString("tree.") + codes[b], ms);
         all << ms;
@@ -92,14 +96,7 @@ int benchTree(TfrmMain &m, int reloads)
                                                              {"tree.filter.reference", "thag 1.1"}};
     for (const auto &[name, typed] : filters) {
         m.edFilterSutta->setText(QString::fromLatin1(typed));
-        QList<double> ms;
-        for (int i = 0; i < reloads; ++i) {
-            QElapsedTimer t;
-            t.start();
-            m.SuttaTree->LoadTevakaTree();
-            ms << t.nsecsElapsed() / 1e6;
-        }
-        report(name, ms);
+        report(name, timeReloads());
     }
     m.edFilterSutta->clear();
     return 0;
