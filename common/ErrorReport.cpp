@@ -1,4 +1,5 @@
 #include "common/ErrorReport.h"
+#include "common/ViewHelpers.h"
 
 #include <QMessageBox>
 
@@ -6,5 +7,6 @@ void ShowErrorReport(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tevaka"), text, QMessageBox::Ok);
     box.setObjectName("msgErrorReport");
+    SetMessageBoxButtonTexts(box);
     box.exec();
 }
