@@ -87,7 +87,7 @@ void TReaderCommands::ViewSutta(int aLang)
 {
     TSettingsRecord &s = settings();
     const QString bg = ColorToHTML(s.vBgColor);
-    view->setHostStyleSheet(SuttaPage::HostStyleSheet(bg) + SuttaPage::SystemTextColorRule(s.vBgColor));
+    view->setHostStyleSheet(SuttaPage::ReaderStyleSheet(s.vBgColor));
     const TContentDataset *content = m->qryTevakaSutas;
     const QByteArray text = content ? content->Content(aLang) : QByteArray();
     QString notice;
@@ -182,5 +182,10 @@ void TReaderCommands::acOtherTranslateExecute()
         return;
     const TSuttaTreeModel::Row &row = m->qryTreeSutas->row(r);
     const QByteArray text = m->qryTevakaSutas ? m->qryTevakaSutas->CONTENT_VIE_OTHER : QByteArray();
-    TfrmOtherTranslation::Open(m, row.idTvc, row.nameVie, text);
+    if (TfrmOtherTranslation *window = TfrmOtherTranslation::Open(m, row.idTvc, row.nameVie, text)) {
+        // The printed pages name the sutta where a web page would print its address.
+        static const char *const codes[] = {"", "DN", "MN", "AN", "SN", "KN"};
+        const int book = m->vTevakaBook >= 1 && m->vTevakaBook <= 5 ? m->vTevakaBook : 0;
+        window->vReference = QStringLiteral("%1 %2 %3").arg(QLatin1String(codes[book])).arg(row.number).arg(row.namePal).trimmed();
+    }
 }
