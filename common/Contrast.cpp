@@ -31,9 +31,9 @@ QColor Readable(const QColor &c, const QColor &background, double ratio)
     // Blending keeps the colour's hue where it can: maroon becomes a light rose on a dark page.
     for (int step = 1; step < 20; ++step) {
         const double t = step / 20.0;
-        const QColor mixed = QColor::fromRgbF(float(from.redF() + (target.redF() - from.redF()) * t),
-                                              float(from.greenF() + (target.greenF() - from.greenF()) * t),
-                                              float(from.blueF() + (target.blueF() - from.blueF()) * t));
+        // Whole 8-bit channels, as the colour will be written ("#rrggbb") and drawn.
+        auto mix = [t](int a, int b) { return qRound(a + (b - a) * t); };
+        const QColor mixed(mix(from.red(), target.red()), mix(from.green(), target.green()), mix(from.blue(), target.blue()));
         if (Ratio(mixed, background) >= ratio)
             return mixed;
     }

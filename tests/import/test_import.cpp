@@ -135,7 +135,8 @@ private slots:
         QVERIFY(q.next());
         const QString pali = QString::fromUtf8(q.value(0).toByteArray());
         QVERIFY(pali.indexOf("Tatra kho") < pali.indexOf("Idamavoca")); // file order, not key order
-        QCOMPARE(pali.count("<p>"), 3);
+        QCOMPARE(pali.count("<p data-n="), 3); // sections 1, 2 and 10
+        QVERIFY(pali.contains(QString::fromUtf8("<h2 id=\"dn1:0.3\">Brahmajālasutta</h2>")));
         const QString eng = QString::fromUtf8(q.value(1).toByteArray());
         QVERIFY(eng.contains(QString::fromUtf8("Rājagaha &amp; Nāḷandā, where 1 &lt; 2.")));
         QVERIFY(eng.contains("<b>between</b>"));
