@@ -299,6 +299,7 @@ private slots:
         QTest::newRow("a star list stays a list") << "Vị thầy:\n\n*   nên biết,\n*   nên dạy.\n"
                                                   << QStringList{"<ul>", "<li>nên biết,</li>"};
         QTest::newRow("thematic break") << "Một.\n\n* * *\n\nHai.\n" << QStringList{"<hr />"};
+        QTest::newRow("empty heading dropped") << "# 11. Hạnh\n\nMột.\n\n###   \n\nHai.\n" << QStringList{"<p>Một.</p>\n<p>Hai.</p>"};
     }
 
     void dialogueDashes()
@@ -310,6 +311,7 @@ private slots:
             QVERIFY2(html.contains(e), qPrintable(html));
         if (markdown.contains("- "))
             QVERIFY2(!html.contains("<li>"), qPrintable(html));
+        QVERIFY2(!html.contains(QRegularExpression("<h[1-6]>\\s*</h[1-6]>")), qPrintable(html));
     }
 
     void documentCarriesTheReplaceableStyle()

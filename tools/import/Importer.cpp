@@ -768,14 +768,15 @@ bool Importer::EnoughSpace()
 {
     qint64 needed = requiredFreeBytes;
     if (needed < 0) {
-        // The databases take about as much as the texts, dictionaries and recordings they are built from.
+        // The databases take about three times the texts, dictionaries and recordings they are built from
+        // (the full corpus: 132 MiB of sources, 430 MiB of databases).
         needed = 0;
         for (const char *dir : {"texts", "dict", "dhammapada"}) {
             QDirIterator it(m_corpus + '/' + dir, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 needed += it.nextFileInfo().size();
         }
-        needed = needed * 3 / 2;
+        needed *= 4;
     }
     const QStorageInfo disk(m_out);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed) {

@@ -281,16 +281,20 @@ QString BilaraBody(const QList<BilaraText> &texts, const QString &title, bool an
 // Tôn, ..."), also inside verse blocks: an escaped dash keeps them paragraphs
 // (or verse lines) that begin with the dash, and a blank line before one that
 // follows a paragraph line keeps each speaker's turn a paragraph of its own.
-// Real lists of the texts are written with "*" and stay lists.
-static QString dialogueAsParagraphs(const QString &markdown)
+// Real lists of the texts are written with "*" and stay lists. A heading
+// mark with no text ("###   ") would make an empty heading: it is dropped.
+static QString legacyLines(const QString &markdown)
 {
     static const QRegularExpression dash(QStringLiteral("^((?:> ?)*)( {0,3})-([ \\t])"));
+    static const QRegularExpression emptyHeading(QStringLiteral("^ {0,3}#{1,6}[ \\t]*$"));
     const QStringList lines = markdown.split('\n');
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines) {
         const auto m = dash.match(line);
-        if (m.hasMatch()) {
+        if (emptyHeading.match(line).hasMatch()) {
+            out << QString();
+        } else if (m.hasMatch()) {
             if (m.capturedLength(1) == 0 && !out.isEmpty() && !out.last().trimmed().isEmpty())
                 out << QString();
             out << m.captured(1) + m.captured(2) + QStringLiteral("\\-") + m.captured(3) + line.mid(m.capturedEnd());
@@ -306,7 +310,7 @@ QString MarkdownBody(const QByteArray &markdown)
     // Sub-headings written as links back to the old table of contents keep only their text.
     static const QRegularExpression tocLink(QStringLiteral("\\[([^\\]\\n]*)\\]\\(#toc\\)"));
     const QByteArray source =
-        dialogueAsParagraphs(QString::fromUtf8(markdown).replace(tocLink, QStringLiteral("\\1"))).toUtf8();
+        legacyLines(QString::fromUtf8(markdown).replace(tocLink, QStringLiteral("\\1"))).toUtf8();
     // Raw HTML in the sources is not trusted: cmark's default leaves it out.
     char *html = cmark_markdown_to_html(source.constData(), size_t(source.size()), CMARK_OPT_DEFAULT);
     const QString out = QString::fromUtf8(html);
