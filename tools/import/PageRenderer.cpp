@@ -331,6 +331,8 @@ QByteArray Document(const QString &title, const QString &body)
         // Section numbers are drawn, never part of the text: search, copy and passages see only the words.
         "p[data-n]::before { content: attr(data-n); font-size: 70%; color: #6b6b6b; margin-right: 0.6em; "
         "user-select: none; }\n"
+        // A verse's number hangs before its first line, so the lines stay aligned.
+        "p.verse[data-n]::before { display: inline-block; width: 2.2em; margin-left: -2.8em; text-align: right; }\n"
         "p.end { margin-left: 1.5em; }\n"
         "blockquote { margin-left: 1.5em; }\n"
         "</style>\n</head>\n<body>\n%2</body>\n</html>\n")
