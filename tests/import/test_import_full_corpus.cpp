@@ -19,8 +19,10 @@ private slots:
     void counts()
     {
         QString corpus = qEnvironmentVariable("TEVAKA_CORPUS");
-        if (corpus.isEmpty())
-            corpus = QStringLiteral(TEVAKA_SOURCE_DIR "/../shared/corpus");
+        // Beside the main checkout, or two levels up from a worktree.
+        for (const char *candidate : {TEVAKA_SOURCE_DIR "/../shared/corpus", TEVAKA_SOURCE_DIR "/../../shared/corpus"})
+            if (corpus.isEmpty() && QFileInfo::exists(QString::fromUtf8(candidate) + "/manifest/leaves.tsv"))
+                corpus = QString::fromUtf8(candidate);
         if (!QFileInfo::exists(corpus + "/manifest/leaves.tsv"))
             QSKIP("no shared corpus here");
         QTemporaryDir out;
