@@ -12,6 +12,13 @@ QString HostStyleSheet(const QString &bgHtml)
            + QStringLiteral("\r\np {\r\nline-height: 175%\r\n}\r\n");
 }
 
+QString SystemTextColorRule(quint32 bgColor)
+{
+    if ((bgColor >> 24) != 0xFF)
+        return QString();
+    return QStringLiteral("body {color: %1}\r\n").arg(ColorToHTML(0xFF000008));
+}
+
 QString ColourRules(const QColor &pageBg, const QColor &text)
 {
     QString css;

@@ -10,6 +10,10 @@ namespace SuttaPage {
 // The style sheet put beneath every page of the reader, for page colour B (#rrggbb).
 QString HostStyleSheet(const QString &bgHtml);
 
+// With a system background colour the page follows the skin, so its text takes
+// the skin's text colour too (dark skins would leave black on dark); empty otherwise.
+QString SystemTextColorRule(quint32 bgColor);
+
 // Colour rules of the host layer for a page whose actual background is
 // pageBg: the text takes `text` (made readable on pageBg; an invalid colour
 // leaves the text to the page and the engine), and the fixed
