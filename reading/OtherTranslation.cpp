@@ -3,13 +3,22 @@
 #include "common/ViewHelpers.h"
 #include "data/dmTevaka.h"
 #include "look/LanguageController.h"
+#include "reading/PagePrinter.h"
 #include "reading/SuttaPage.h"
 #include "settings/SettingsRecord.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -113,8 +122,8 @@ void TfrmOtherTranslation::FormCreate()
     connect(acFindDialog, &QAction::triggered, ebOtherContent, &THtmlView::showFindBar);
     connect(acCopy, &QAction::triggered, ebOtherContent, &THtmlView::copy);
     connect(acSelectAll, &QAction::triggered, ebOtherContent, &THtmlView::selectAll);
-    connect(acPrint, &QAction::triggered, ebOtherContent, &THtmlView::print);
-    connect(acPrintPreview, &QAction::triggered, ebOtherContent, &THtmlView::printPreview);
+    connect(acPrint, &QAction::triggered, this, &TfrmOtherTranslation::acPrintExecute);
+    connect(acPrintPreview, &QAction::triggered, this, &TfrmOtherTranslation::acPrintPreviewExecute);
     connect(acSave, &QAction::triggered, ebOtherContent, &THtmlView::saveAs);
     // Its own zoom: nothing is stored.
     connect(acZoomIn, &QAction::triggered, this,
@@ -146,11 +155,64 @@ void TfrmOtherTranslation::LoadOtherContent()
         return;
     static const TSettingsRecord defaults;
     const TSettingsRecord &s = frmTevakaDM ? *frmTevakaDM : defaults;
-    // A stored page keeps its own background; the skin's text colour, meant for
-    // the system background, would then be unreadable on it (light on light).
-    const bool ownBackground = vOtherContent.contains("background");
-    ebOtherContent->setHostStyleSheet(SuttaPage::HostStyleSheet(ColorToHTML(s.vBgColor))
-                                      + (ownBackground ? QString() : SuttaPage::SystemTextColorRule(s.vBgColor)));
+    ebOtherContent->setHostStyleSheet(SuttaPage::OtherStyleSheet(s.vBgColor, vOtherContent));
     ebOtherContent->loadHtml(SuttaPage::ComposeOtherPage(vOtherContent, vFontName, s.vMarginWidth));
     FIsStartPage = false;
+}
+
+void TfrmOtherTranslation::PrintTo(QPrinter *printer, std::function<void(bool)> done)
+{
+    if (m_printing) {
+        if (done)
+            done(false);
+        return;
+    }
+    m_printing = true;
+    const PagePrinter::Margins margins{windowTitle(), vReference, QDate::currentDate()};
+    QPointer<TfrmOtherTranslation> self(this);
+    ebOtherContent->engineView()->page()->printToPdf(
+        [self, printer, margins, done](const QByteArray &pdf) {
+            bool ok = false;
+            if (self) {
+                self->m_printing = false;
+                ok = !pdf.isEmpty() && PagePrinter::Print(printer, pdf, margins);
+            }
+            if (done)
+                done(ok);
+        },
+        PagePrinter::ExportLayout(*printer));
+}
+
+void TfrmOtherTranslation::acPrintExecute()
+{
+    if (m_printing)
+        return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(vInterfaceLang == 1 ? QStringLiteral("Print") : QStringLiteral("In"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(printer.get(), [printer, self = QPointer<TfrmOtherTranslation>(this)](bool ok) {
+        if (!ok && self)
+            QMessageBox::warning(self, self->windowTitle(),
+                                 vInterfaceLang == 1 ? QStringLiteral("The page could not be printed.")
+                                                     : QString::fromUtf8("Không in được trang này."));
+    });
+}
+
+void TfrmOtherTranslation::acPrintPreviewExecute()
+{
+    if (m_printing)
+        return;
+    QPrintPreviewDialog dialog(this);
+    dialog.setWindowTitle(vInterfaceLang == 1 ? QStringLiteral("Print preview") : QString::fromUtf8("Xem trước khi in"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
+        // The preview wants its pages now; the export is asynchronous.
+        QEventLoop loop;
+        PrintTo(printer, [&loop](bool) { loop.quit(); });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (m_printing)
+            loop.exec();
+    });
+    dialog.exec();
 }

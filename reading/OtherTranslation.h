@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
 #include <QWidget>
+#include <functional>
 
 class THtmlView;
 class QAction;
+class QPrinter;
 class QMenu;
 class QToolBar;
 class TLanguageController;
@@ -24,6 +26,7 @@ public:
     static TfrmOtherTranslation *Open(QWidget *owner, int idTvc, const QString &nameVie, const QByteArray &content);
 
     QByteArray vOtherContent;
+    QString vReference; // the sutta's reference, printed in the page footer
     bool FIsStartPage = true;
 
     THtmlView *ebOtherContent;
@@ -34,6 +37,12 @@ public:
     TLanguageController *lcOtherTranslation;
 
     void LoadOtherContent();
+    // Prints with the header (window title, "Page x of y") and the footer
+    // (reference, date): with the print dialog, or the preview.
+    void acPrintExecute();
+    void acPrintPreviewExecute();
+    // The same, straight into printer (no dialog); done gets the outcome.
+    void PrintTo(QPrinter *printer, std::function<void(bool ok)> done);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,4 +50,5 @@ protected:
 private:
     void FormCreate();
     bool m_shown = false;
+    bool m_printing = false;
 };

@@ -97,7 +97,7 @@ void TReaderCommands::ViewSutta(int aLang)
 {
     TSettingsRecord &s = settings();
     const QString bg = ColorToHTML(s.vBgColor);
-    view->setHostStyleSheet(SuttaPage::HostStyleSheet(bg) + SuttaPage::SystemTextColorRule(s.vBgColor));
+    view->setHostStyleSheet(SuttaPage::ReaderStyleSheet(s.vBgColor));
     const TContentDataset *content = m->qryTevakaSutas;
     const QByteArray text = content ? content->Content(aLang) : QByteArray();
     QString notice;
@@ -231,5 +231,15 @@ void TReaderCommands::acOtherTranslateExecute()
     const TContentDataset *content = m->qryTevakaSutas;
     if (!content || content->IsEmpty())
         return;
-    TfrmOtherTranslation::Open(m, content->ID_TVC(), content->NAME_TVC_VIE, content->CONTENT_VIE_OTHER);
+    if (TfrmOtherTranslation *window = TfrmOtherTranslation::Open(m, content->ID_TVC(), content->NAME_TVC_VIE,
+                                                                  content->CONTENT_VIE_OTHER)) {
+        // The printed pages name the sutta where a web page would print its address.
+        static const char *const codes[] = {"", "DN", "MN", "AN", "SN", "KN"};
+        const int book = content->ID_TVK() >= 1 && content->ID_TVK() <= 5 ? content->ID_TVK() : 0;
+        window->vReference = QStringLiteral("%1 %2 %3")
+                                 .arg(QLatin1String(codes[book]))
+                                 .arg(content->NUMBER_TVC())
+                                 .arg(content->NAME_TVC_PAL)
+                                 .trimmed();
+    }
 }

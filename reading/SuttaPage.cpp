@@ -1,5 +1,8 @@
 #include "reading/SuttaPage.h"
+#include "common/Contrast.h"
 #include "common/ViewHelpers.h"
+
+#include <QRegularExpression>
 
 namespace SuttaPage {
 
@@ -14,6 +17,44 @@ QString SystemTextColorRule(quint32 bgColor)
     if ((bgColor >> 24) != 0xFF)
         return QString();
     return QStringLiteral("body {color: %1}\r\n").arg(ColorToHTML(0xFF000008));
+}
+
+QString ColourRules(const QColor &pageBg, const QColor &text)
+{
+    QString css;
+    if (text.isValid())
+        css += QStringLiteral("body {color: %1}\r\n").arg(Contrast::Readable(text, pageBg).name());
+    auto fixed = [&](const char *selectors, const QColor &colour, const char *property) {
+        const QColor readable = Contrast::Readable(colour, pageBg);
+        if (readable != colour)
+            css += QStringLiteral("%1 {%2: %3 !important}\r\n")
+                       .arg(QLatin1String(selectors), QLatin1String(property), readable.name());
+    };
+    // The colours the importer writes into the pages, the notice page's maroon and the engine's link blue.
+    fixed("h1, h2, h3, h5, h6, font[color]", QColor(0x80, 0, 0), "color");
+    fixed("h4.division", QColor(0x55, 0x55, 0x55), "color");
+    fixed("a:link, a:visited", QColor(0, 0, 0xee), "color");
+    fixed("[data-n]::before", QColor(0x6b, 0x6b, 0x6b), "color");
+    fixed("hr", QColor(0x80, 0x80, 0x80), "border-color");
+    return css;
+}
+
+QString ReaderStyleSheet(quint32 bgColor)
+{
+    const QString bg = ColorToHTML(bgColor);
+    const bool system = (bgColor >> 24) == 0xFF;
+    return HostStyleSheet(bg) + ColourRules(QColor(bg), system ? QColor(ColorToHTML(0xFF000008)) : QColor(Qt::black));
+}
+
+QString OtherStyleSheet(quint32 bgColor, const QByteArray &page)
+{
+    static const QRegularExpression ownBackground(QStringLiteral("background-color\\s*:\\s*(#[0-9a-fA-F]{6})\\b"));
+    const QString bg = ColorToHTML(bgColor);
+    const auto own = ownBackground.match(QString::fromUtf8(page.left(8192)));
+    if (!own.hasMatch())
+        return ReaderStyleSheet(bgColor);
+    // The engine's own dark text stays on the page's own background.
+    return HostStyleSheet(bg) + ColourRules(QColor(own.captured(1)), QColor());
 }
 
 QByteArray MarginOpening(int level)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 // The pure steps of composing a sutta page: stored pages are UTF-8 HTML handled
@@ -8,9 +9,25 @@ namespace SuttaPage {
 
 // The style sheet put beneath every page of the reader, for page colour B (#rrggbb).
 QString HostStyleSheet(const QString &bgHtml);
+
 // With a system background colour the page follows the skin, so its text takes
 // the skin's text colour too (dark skins would leave black on dark); empty otherwise.
 QString SystemTextColorRule(quint32 bgColor);
+
+// Colour rules of the host layer for a page whose actual background is
+// pageBg: the text takes `text` (made readable on pageBg; an invalid colour
+// leaves the text to the page and the engine), and the fixed
+// colours of the stored pages that would not read there (maroon headings and
+// the notice's maroon, division lines, links, section numbers) are replaced
+// by readable ones, with !important since a normal layered rule loses to the
+// page's own style block. Nothing is replaced where the fixed colour reads.
+QString ColourRules(const QColor &pageBg, const QColor &text);
+// The reader's whole host style sheet for the page-colour setting bgColor (a
+// system colour follows the skin, its text the skin's text colour).
+QString ReaderStyleSheet(quint32 bgColor);
+// The host style sheet of an alternative translation: a page that sets its
+// own background keeps it, with dark text, under any skin.
+QString OtherStyleSheet(quint32 bgColor, const QByteArray &page);
 
 // Opening and closing texts of a margin level; levels outside 1..3 have none.
 QByteArray MarginOpening(int level);

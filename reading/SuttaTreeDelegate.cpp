@@ -1,5 +1,6 @@
 #include "reading/SuttaTreeDelegate.h"
 #include "reading/SuttaTreeModel.h"
+#include "common/Contrast.h"
 
 QSize TSuttaTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -14,9 +15,11 @@ void TSuttaTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QMo
     if (option->state & QStyle::State_Selected)
         option->font.setBold(true);
     if (index.data(TSuttaTreeModel::HasOtherRole).toInt() == 1) {
+        // Maroon, or the nearest colour that still reads on the skin's row and selection colours.
         const QColor maroon(128, 0, 0);
-        option->palette.setColor(QPalette::Text, maroon);
-        option->palette.setColor(QPalette::HighlightedText, maroon);
+        const QPalette &p = option->palette;
+        option->palette.setColor(QPalette::Text, Contrast::Readable(maroon, p.color(QPalette::Base)));
+        option->palette.setColor(QPalette::HighlightedText, Contrast::Readable(maroon, p.color(QPalette::Highlight)));
     }
     if (index.column() == TSuttaTreeModel::colFAV_SUTTA) {
         option->decorationAlignment = Qt::AlignCenter;

@@ -3,7 +3,7 @@
 # only those that are missing.
 set -euo pipefail
 packages=(g++ make cmake pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6sql6-ibase libqt6svg6
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-pdf-dev libqt6sql6-ibase libqt6svg6
   firebird-dev firebird3.0-server-core firebird3.0-utils libcmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-noto-core fonts-dejavu-core

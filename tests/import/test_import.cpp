@@ -135,7 +135,8 @@ private slots:
         QVERIFY(q.next());
         const QString pali = QString::fromUtf8(q.value(0).toByteArray());
         QVERIFY(pali.indexOf("Tatra kho") < pali.indexOf("Idamavoca")); // file order, not key order
-        QCOMPARE(pali.count("<p>"), 3);
+        QCOMPARE(pali.count("<p data-n="), 3); // sections 1, 2 and 10
+        QVERIFY(pali.contains(QString::fromUtf8("<h2 id=\"dn1:0.3\">Brahmajālasutta</h2>")));
         const QString eng = QString::fromUtf8(q.value(1).toByteArray());
         QVERIFY(eng.contains(QString::fromUtf8("Rājagaha &amp; Nāḷandā, where 1 &lt; 2.")));
         QVERIFY(eng.contains("<b>between</b>"));
@@ -292,6 +293,12 @@ private slots:
         QTest::newRow("bad JSON") << "texts/root/pli/ms/sutta/mn/mn1_root-pli-ms.json" << "\"mn1:1.1\":" << "\"mn1:1.1\"" << "mn1_root-pli-ms.json:";
         QTest::newRow("duplicate headword") << "dict/8.tsv" << "mano\t" << "dhamma\t" << "dict/8.tsv:3:";
         QTest::newRow("verse too long") << "dhammapada/dhammapada.tsv" << "Sati maggo sukhassa." << QString(1100, 'a') << "dhammapada/dhammapada.tsv:4:";
+        // Files that read well but are not what the manifest says: "<all>" empties the file,
+        // "<last line>" cuts its last line.
+        QTest::newRow("empty dictionary") << "dict/7.tsv" << "<all>" << "" << "dict/7.tsv: 0 headwords, manifest/dict-counts.json gives 2";
+        QTest::newRow("truncated verses") << "dhammapada/dhammapada.tsv" << "<last line>" << ""
+                                          << "dhammapada/dhammapada.tsv: 2 verses, the Dhammapada's Pali chapters hold 3";
+        QTest::newRow("dictionary counts missing") << "manifest/dict-counts.json" << "<all>" << "" << "manifest/dict-counts.json: missing";
     }
 
     void corpusErrors()
@@ -305,8 +312,15 @@ private slots:
         copyTree(importedCorpus(), broken.path());
         const QString path = broken.path() + '/' + file;
         QString text = QString::fromUtf8(readFile(path));
-        QVERIFY(text.contains(find));
-        text.replace(text.indexOf(find), find.size(), replace);
+        if (find == "<all>") {
+            text = replace;
+        } else if (find == "<last line>") {
+            text.chop(1);
+            text.truncate(text.lastIndexOf('\n') + 1);
+        } else {
+            QVERIFY(text.contains(find));
+            text.replace(text.indexOf(find), find.size(), replace);
+        }
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
@@ -323,6 +337,77 @@ private slots:
         QCOMPARE(readFile(home->appDir() + "PALIDICT.FDB"), dictBefore);
         QCOMPARE(QDir(home->appDir()).entryList({"*.new-*"}), QStringList());
         openAll();
+    }
+
+    void noUserDatabaseIsCreatedByAFailedImport()
+    {
+        closeAll();
+        QTemporaryDir broken, out;
+        copyTree(importedCorpus(), broken.path());
+        QFile dict(broken.path() + "/dict/7.tsv");
+        QVERIFY(dict.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dict.close();
+        Importer importer(broken.path(), out.path());
+        importer.verbose = false;
+        QVERIFY(!importer.Run());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        openAll();
+    }
+
+    void staleTemporariesRemoved()
+    {
+        closeAll();
+        const QString dir = home->appDir();
+        const QStringList ours{"TEVAKA.FDB.new-0a1b2c3d", "PALIDICT.FDB.new-12345678", "TEVAKACLIENT.FDB.new-deadbeef"};
+        const QStringList others{"TEVAKA.FDB.new-notours", "notes.FDB.new-12345678", "TEVAKA.FDB.new-12345678.keep",
+                                 "TEVAKA.FDB.bak"};
+        for (const QString &name : ours + others) {
+            QFile f(dir + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half-built");
+        }
+        Importer importer(importedCorpus(), dir);
+        importer.verbose = false;
+        QVERIFY2(importer.Run(), qPrintable(importer.errors.join('\n')));
+        for (const QString &name : ours)
+            QVERIFY2(!QFileInfo::exists(dir + name), qPrintable(name));
+        for (const QString &name : others)
+            QVERIFY2(QFileInfo::exists(dir + name), qPrintable(name));
+        openAll();
+    }
+
+    void fullDiskStopsWithOneMessage()
+    {
+        closeAll();
+        const QByteArray before = readFile(home->appDir() + "TEVAKA.FDB");
+        Importer importer(importedCorpus(), home->appDir());
+        importer.verbose = false;
+        importer.requiredFreeBytes = Q_INT64_C(1) << 60;
+        QVERIFY(!importer.Run());
+        QVERIFY(importer.diskFull());
+        QCOMPARE(importer.errors.size(), 1);
+        QVERIFY2(importer.errors[0].startsWith("Not enough free disk space"), qPrintable(importer.errors[0]));
+        QCOMPARE(readFile(home->appDir() + "TEVAKA.FDB"), before);
+        QCOMPARE(QDir(home->appDir()).entryList({"*.new-*"}), QStringList());
+        openAll();
+    }
+
+    void diskFullErrors_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("firebird write") << "I/O error during \"write\" operation for file \"/x/TEVAKA.FDB.new-1\"\n"
+                                           "Error while trying to write to file\nNo space left on device" << true;
+        QTest::newRow("errno name") << "write failed: ENOSPC" << true;
+        QTest::newRow("truncation") << "arithmetic exception, numeric overflow, or string truncation" << false;
+        QTest::newRow("lock") << "Database already opened with engine instance" << false;
+    }
+
+    void diskFullErrors()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, full);
+        QCOMPARE(Importer::IsDiskFull(message), full);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -18,8 +19,10 @@ private slots:
     void counts()
     {
         QString corpus = qEnvironmentVariable("TEVAKA_CORPUS");
-        if (corpus.isEmpty())
-            corpus = QStringLiteral(TEVAKA_SOURCE_DIR "/../shared/corpus");
+        // Beside the main checkout, or two levels up from a worktree.
+        for (const char *candidate : {TEVAKA_SOURCE_DIR "/../shared/corpus", TEVAKA_SOURCE_DIR "/../../shared/corpus"})
+            if (corpus.isEmpty() && QFileInfo::exists(QString::fromUtf8(candidate) + "/manifest/leaves.tsv"))
+                corpus = QString::fromUtf8(candidate);
         if (!QFileInfo::exists(corpus + "/manifest/leaves.tsv"))
             QSKIP("no shared corpus here");
         QTemporaryDir out;
@@ -62,8 +65,55 @@ private slots:
             QVERIFY(d.next());
             QCOMPARE(d.value(0).toInt(), it.value().toInt());
         }
+        pagesReadWell(content);
         content.close();
         dict.close();
+    }
+
+private:
+    // What the real texts show of the pages' structure.
+    static void pagesReadWell(QSqlDatabase &content)
+    {
+        static const QRegularExpression emptyHeading("<h[1-6][^>]*>\\s*</h[1-6]>");
+        static const QRegularExpression paragraph("<p[^>]*>(.*?)</p>", QRegularExpression::DotMatchesEverythingOption);
+        QSqlQuery q(content);
+        q.setForwardOnly(true);
+        QVERIFY(q.exec("select ID_TVC, ID_TVK, NAME_TVC_PAL, NAME_TVC_ENG, NAME_TVC_VIE, CONTENT_PAL, CONTENT_ENG, "
+                       "CONTENT_VIE from TEVAKA_CONTENT"));
+        int lists = 0, empty = 0, dhpChapters = 0;
+        while (q.next()) {
+            const int id = q.value(0).toInt(), book = q.value(1).toInt();
+            for (int lang = 0; lang < 3; ++lang) {
+                const QString page = QString::fromUtf8(q.value(5 + lang).toByteArray());
+                if (page.isEmpty())
+                    continue;
+                if (page.contains(emptyHeading))
+                    ++empty, qWarning("empty heading in %d/%d", id, lang);
+                if (lang == 2 && book <= 4 && page.contains("<ul>"))
+                    ++lists, qWarning("list in %d", id);
+                if (id >= 613 && id <= 638) { // the Dhammapada's chapters: titled by the chapter
+                    const QString name = q.value(2 + lang).toString();
+                    QVERIFY2(page.contains(">" + name.toHtmlEscaped() + "</h2>"), qPrintable(QString::number(id)));
+                    QVERIFY2(page.count("<h2") == 1, qPrintable(QString::number(id)));
+                    ++dhpChapters;
+                }
+            }
+            if (id == 1) {
+                // DN 1 in Pali: one paragraph per section of its keys, none a whole chapter.
+                const QString pali = QString::fromUtf8(q.value(5).toByteArray());
+                int paragraphs = 0, longest = 0;
+                for (auto it = paragraph.globalMatch(pali); it.hasNext();) {
+                    ++paragraphs;
+                    longest = qMax(longest, int(it.next().capturedLength(1)));
+                }
+                QVERIFY2(paragraphs >= 150, qPrintable(QString::number(paragraphs)));
+                QVERIFY2(longest < 20000, qPrintable(QString::number(longest)));
+                QVERIFY(pali.contains("id=\"dn1:1.1.1\""));
+            }
+        }
+        QCOMPARE(empty, 0);
+        QCOMPARE(lists, 0);
+        QCOMPARE(dhpChapters, 26 * 3);
     }
 };
 

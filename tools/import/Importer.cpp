@@ -4,6 +4,10 @@
 #include "data/Firebird.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStorageInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +100,7 @@ static const char *const kDictionarySchema[] = {
 
 // The temporary files being built. An interrupt (Ctrl+C, SIGTERM, SIGHUP) removes them before the
 // process ends, so an interrupted import leaves neither a half-built file nor a changed database.
-static char g_temps[2][4096];
+static char g_temps[3][4096];
 
 extern "C" void removeTempsAndExit(int sig)
 {
@@ -107,13 +111,13 @@ extern "C" void removeTempsAndExit(int sig)
     std::raise(sig);
 }
 
-static void holdTemps(const QString &first, const QString &second)
+static void holdTemps(const QStringList &temps)
 {
-    const QByteArray paths[2] = {QFile::encodeName(first), QFile::encodeName(second)};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray path = QFile::encodeName(temps.value(i));
         g_temps[i][0] = 0;
-        if (size_t(paths[i].size()) < sizeof g_temps[i])
-            std::memcpy(g_temps[i], paths[i].constData(), size_t(paths[i].size()) + 1);
+        if (size_t(path.size()) < sizeof g_temps[i])
+            std::memcpy(g_temps[i], path.constData(), size_t(path.size()) + 1);
     }
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
         std::signal(sig, removeTempsAndExit);
@@ -121,7 +125,8 @@ static void holdTemps(const QString &first, const QString &second)
 
 static void releaseTemps()
 {
-    g_temps[0][0] = g_temps[1][0] = 0;
+    for (char *path : g_temps)
+        path[0] = 0;
 }
 
 Importer::Importer(const QString &corpusDir, const QString &outDir)
@@ -129,8 +134,24 @@ Importer::Importer(const QString &corpusDir, const QString &outDir)
 {
 }
 
+bool Importer::IsDiskFull(const QString &message)
+{
+    static const QRegularExpression full(QStringLiteral("no space left on device|disk full|not enough space|ENOSPC"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return full.match(message).hasMatch();
+}
+
 void Importer::Error(const QString &rel, int line, const QString &message)
 {
+    if (m_diskFull)
+        return;
+    if (IsDiskFull(message)) {
+        // One clear message instead of one per row that could not be written.
+        m_diskFull = true;
+        errors = QStringList{QStringLiteral("The disk is full: %1 could not be written. The import stopped; "
+                                            "the existing databases were left as they were.").arg(m_out)};
+        return;
+    }
     errors << (line > 0 ? QStringLiteral("%1:%2: %3").arg(rel).arg(line).arg(message)
                         : QStringLiteral("%1: %2").arg(rel, message));
 }
@@ -311,6 +332,13 @@ bool Importer::RenderLeaf(const Leaf &leaf, const QString &lang, QByteArray &pag
                 Error(t.path, line, "bad JSON: " + why);
                 return false;
             }
+            if (lang == "pli" && t.uid.startsWith("dhp")) {
+                // The verses the Dhammapada's Pali chapters hold: what PHAP_CU must hold.
+                static const QRegularExpression verseKey(QStringLiteral("^dhp([0-9]+):"));
+                for (const auto &segment : std::as_const(b.segments))
+                    if (const auto m = verseKey.match(segment.first); m.hasMatch())
+                        m_dhammapadaVerses.insert(m.captured(1).toInt());
+            }
             bilara << b;
         } else {
             if (QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter)) {
@@ -327,7 +355,7 @@ bool Importer::RenderLeaf(const Leaf &leaf, const QString &lang, QByteArray &pag
         return true;
     }
     const QString title = lang == "eng" && !leaf.eng.isEmpty() ? leaf.eng : lang == "pli" ? leaf.pal : leaf.vie;
-    page = Document(title, BilaraBody(bilara, leaf.uids.size() > 1) + markdown);
+    page = Document(title, (bilara.isEmpty() ? QString() : BilaraBody(bilara, title, leaf.uids.size() > 1)) + markdown);
     return true;
 }
 
@@ -420,6 +448,8 @@ bool Importer::BuildContent(const QString &path)
             if (!leaf.exec()) {
                 Error("manifest/leaves.tsv", l.line, leaf.lastError().text());
                 ok = false;
+                if (m_diskFull)
+                    break;
             }
             if (++count % 500 == 0)
                 Progress(QStringLiteral("  suttas: %1").arg(count));
@@ -465,6 +495,8 @@ bool Importer::BuildContent(const QString &path)
             if (!verse.exec()) {
                 Error(dhp, lines[i], verse.lastError().text());
                 ok = false;
+                if (m_diskFull)
+                    break;
             }
         }
         Progress(QStringLiteral("  verses: %1").arg(rows.size()));
@@ -562,6 +594,8 @@ bool Importer::BuildDictionary(const QString &path)
                 if (!insert.exec()) {
                     Error(rel, lines[i], insert.lastError().text());
                     ok = false;
+                    if (m_diskFull)
+                        break;
                 }
             }
             total += seen.size();
@@ -587,13 +621,12 @@ bool Importer::BuildDictionary(const QString &path)
     return ok;
 }
 
-bool Importer::UpdateClient(const QString &contentPath)
+bool Importer::UpdateClient(const QString &contentPath, const QString &clientPath)
 {
-    const QString path = m_out + "/TEVAKACLIENT.FDB";
     QString error;
-    if (!QFileInfo::exists(path)) {
-        if (!ClientSchema::Create(path, &error)) {
-            Error(path, 0, error);
+    if (!QFileInfo::exists(clientPath)) {
+        if (!ClientSchema::Create(clientPath, &error)) {
+            Error(clientPath, 0, error);
             return false;
         }
         Progress("  user database created");
@@ -601,14 +634,14 @@ bool Importer::UpdateClient(const QString &contentPath)
     bool ok = true;
     {
         QSqlDatabase client, content;
-        if (!Firebird::Open(client, "import-client", path, &error)
+        if (!Firebird::Open(client, "import-client", clientPath, &error)
             || !Firebird::Open(content, "import-content-read", contentPath, &error)) {
-            Error(path, 0, error);
+            Error(clientPath, 0, error);
             ok = false;
         } else {
             const int added = ClientSchema::AddMissingSuttas(client, content, &error);
             if (added < 0) {
-                Error(path, 0, error);
+                Error(clientPath, 0, error);
                 ok = false;
             } else {
                 Progress(QStringLiteral("  user database: %1 sutta rows added").arg(added));
@@ -622,12 +655,163 @@ bool Importer::UpdateClient(const QString &contentPath)
     return ok;
 }
 
+// The built databases against the manifest: every leaf of each collection with
+// a page in each language it has, every verse of the Dhammapada's Pali
+// chapters, every dictionary with the headwords dict-counts.json gives, and a
+// user-database row for every sutta (VerifyClient).
+bool Importer::Verify(const QString &contentPath, const QString &dictPath)
+{
+    QFile countsFile(m_corpus + "/manifest/dict-counts.json");
+    QJsonParseError parseError{};
+    const QJsonObject dictCounts = countsFile.open(QIODevice::ReadOnly)
+                                       ? QJsonDocument::fromJson(countsFile.readAll(), &parseError).object()
+                                       : QJsonObject();
+    if (dictCounts.isEmpty()) {
+        Error("manifest/dict-counts.json", 0, "missing or unreadable: the dictionaries cannot be checked");
+        return false;
+    }
+    bool ok = true;
+    {
+        QSqlDatabase content, dict;
+        QString error;
+        if (!Firebird::Open(content, "verify-content", contentPath, &error)
+            || !Firebird::Open(dict, "verify-dict", dictPath, &error)) {
+            Error(m_out, 0, error);
+            ok = false;
+        } else {
+            auto count = [](QSqlDatabase &db, const QString &sql) {
+                QSqlQuery q(db);
+                return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+            };
+            static const char *const columns[][2] = {
+                {"pli", "CONTENT_PAL"}, {"eng", "CONTENT_ENG"}, {"vie", "CONTENT_VIE"}, {"vie_alt", "CONTENT_VIE_OTHER"}};
+            for (int c = 1; c <= 5; ++c) {
+                int leaves = 0;
+                QHash<QString, int> withText;
+                for (const Leaf &l : std::as_const(m_leaves)) {
+                    if (l.collection != c)
+                        continue;
+                    ++leaves;
+                    QSet<QString> langs;
+                    for (const TextFile &t : l.texts)
+                        langs.insert(t.lang);
+                    for (const QString &lang : langs)
+                        ++withText[lang];
+                }
+                const int got = count(content, QStringLiteral("SELECT COUNT(*) FROM TEVAKA_CONTENT WHERE ID_TVK = %1").arg(c));
+                if (got != leaves)
+                    Error(contentPath, 0, QStringLiteral("collection %1 holds %2 suttas, the manifest lists %3")
+                                              .arg(c).arg(got).arg(leaves)), ok = false;
+                for (const auto &column : columns) {
+                    const int pages = count(content, QStringLiteral("SELECT COUNT(*) FROM TEVAKA_CONTENT WHERE ID_TVK = %1 "
+                                                                    "AND %2 IS NOT NULL AND OCTET_LENGTH(%2) > 0")
+                                                         .arg(c).arg(QLatin1String(column[1])));
+                    if (pages != withText.value(column[0]))
+                        Error(contentPath, 0, QStringLiteral("collection %1 has %2 pages in %3, the manifest lists %4")
+                                                  .arg(c).arg(pages).arg(column[0]).arg(withText.value(column[0]))), ok = false;
+                }
+            }
+            if (!m_dhammapadaVerses.isEmpty()) {
+                QSet<int> verses;
+                QSqlQuery q(content);
+                if (q.exec("SELECT NO_PHC FROM PHAP_CU"))
+                    while (q.next())
+                        verses.insert(q.value(0).toInt());
+                if (verses != m_dhammapadaVerses)
+                    Error("dhammapada/dhammapada.tsv", 0,
+                          QStringLiteral("%1 verses, the Dhammapada's Pali chapters hold %2 (%3 missing)")
+                              .arg(verses.size()).arg(m_dhammapadaVerses.size())
+                              .arg((m_dhammapadaVerses - verses).size())), ok = false;
+            }
+            for (int code = 1; code <= 8; ++code) {
+                const int expected = dictCounts.value(QString::number(code)).toInt(-1);
+                const int got = count(dict, QStringLiteral("SELECT COUNT(*) FROM DICT_ENTRY WHERE DICT_TYPE = %1").arg(code));
+                if (got != expected)
+                    Error(QStringLiteral("dict/%1.tsv").arg(code), 0,
+                          QStringLiteral("%1 headwords, manifest/dict-counts.json gives %2").arg(got).arg(expected)), ok = false;
+            }
+        }
+        content.close();
+        dict.close();
+    }
+    for (const char *name : {"verify-content", "verify-dict"})
+        QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool Importer::VerifyClient(const QString &clientPath)
+{
+    QSet<int> listed;
+    {
+        QSqlDatabase client;
+        QString error;
+        if (!Firebird::Open(client, "verify-client", clientPath, &error)) {
+            Error(clientPath, 0, error);
+        } else {
+            QSqlQuery rows(client);
+            if (rows.exec("SELECT TVC_SUT FROM SUTTA_LIST"))
+                while (rows.next())
+                    listed.insert(rows.value(0).toInt());
+        }
+        client.close();
+    }
+    QSqlDatabase::removeDatabase("verify-client");
+    int missing = 0;
+    for (const Leaf &l : std::as_const(m_leaves))
+        missing += listed.contains(l.id) ? 0 : 1;
+    if (missing > 0)
+        Error(clientPath, 0, QStringLiteral("the user database lacks rows for %1 suttas").arg(missing));
+    return missing == 0;
+}
+
 bool Importer::Replace(const QString &temp, const QString &final)
 {
     // rename(2) replaces the old file in one step.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(final).constData()) != 0) {
         Error(final, 0, "cannot replace the file");
         QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+// Temporary files of this importer: the database name, ".new-" and eight hexadecimal digits.
+static const QRegularExpression &tempPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:TEVAKA|PALIDICT|TEVAKACLIENT)\\.FDB\\.new-[0-9a-f]{8}$"));
+    return pattern;
+}
+
+void Importer::RemoveStaleTemps()
+{
+    // Left by a run that was killed outright (no signal handler ran).
+    for (const QFileInfo &fi : QDir(m_out).entryInfoList({"*.FDB.new-*"}, QDir::Files | QDir::Hidden))
+        if (tempPattern().match(fi.fileName()).hasMatch() && QFile::remove(fi.filePath()))
+            Progress("  removed " + fi.fileName() + ", left by an earlier run");
+}
+
+bool Importer::EnoughSpace()
+{
+    qint64 needed = requiredFreeBytes;
+    if (needed < 0) {
+        // The databases take about three times the texts, dictionaries and recordings they are built from
+        // (the full corpus: 132 MiB of sources, 430 MiB of databases).
+        needed = 0;
+        for (const char *dir : {"texts", "dict", "dhammapada"}) {
+            QDirIterator it(m_corpus + '/' + dir, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                needed += it.nextFileInfo().size();
+        }
+        needed *= 4;
+    }
+    const QStorageInfo disk(m_out);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed) {
+        m_diskFull = true;
+        errors = QStringList{QStringLiteral("Not enough free disk space in %1: %2 MiB free, about %3 MiB needed. "
+                                            "Nothing was changed.")
+                                 .arg(m_out)
+                                 .arg(disk.bytesAvailable() / 1048576)
+                                 .arg((needed + 1048575) / 1048576)};
         return false;
     }
     return true;
@@ -641,34 +825,50 @@ bool Importer::Run()
         Error(m_out, 0, "cannot create the output folder");
         return false;
     }
+    RemoveStaleTemps();
     Progress("Reading the manifest of " + m_corpus);
-    if (!ReadManifest())
+    if (!ReadManifest() || !EnoughSpace())
         return false;
 
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString contentTemp = m_out + "/TEVAKA.FDB.new-" + tag;
     const QString dictTemp = m_out + "/PALIDICT.FDB.new-" + tag;
-    holdTemps(contentTemp, dictTemp);
+    const QString clientFinal = m_out + "/TEVAKACLIENT.FDB";
+    // A user database that exists is the reader's own: it only gains rows; a new one is built aside.
+    const bool newClient = !QFileInfo::exists(clientFinal);
+    const QString clientTemp = newClient ? m_out + "/TEVAKACLIENT.FDB.new-" + tag : QString();
+    holdTemps({contentTemp, dictTemp, clientTemp});
     struct Release { ~Release() { releaseTemps(); } } release;
+    auto removeTemps = [&] {
+        for (const QString &temp : {contentTemp, dictTemp, clientTemp})
+            if (!temp.isEmpty())
+                QFile::remove(temp);
+    };
     Progress("Building the content database");
-    if (!BuildContent(contentTemp)) {
-        QFile::remove(contentTemp);
+    bool ok = BuildContent(contentTemp);
+    if (ok) {
+        Progress("Building the dictionary database");
+        ok = BuildDictionary(dictTemp);
+    }
+    if (ok) {
+        Progress("Checking the databases against the manifest");
+        ok = Verify(contentTemp, dictTemp);
+    }
+    if (ok) {
+        Progress("Updating the user database");
+        const QString client = newClient ? clientTemp : clientFinal;
+        ok = UpdateClient(contentTemp, client) && VerifyClient(client);
+    }
+    if (!ok) {
+        removeTemps();
         return false;
     }
-    Progress("Building the dictionary database");
-    if (!BuildDictionary(dictTemp)) {
-        QFile::remove(contentTemp);
-        QFile::remove(dictTemp);
+    // All built and verified: only now do they replace the old files.
+    if (!Replace(contentTemp, m_out + "/TEVAKA.FDB") || !Replace(dictTemp, m_out + "/PALIDICT.FDB")
+        || (newClient && !Replace(clientTemp, clientFinal))) {
+        removeTemps();
         return false;
     }
-    // Both built and verified: only now do they replace the old files.
-    if (!Replace(contentTemp, m_out + "/TEVAKA.FDB") || !Replace(dictTemp, m_out + "/PALIDICT.FDB")) {
-        QFile::remove(dictTemp);
-        return false;
-    }
-    Progress("Updating the user database");
-    if (!UpdateClient(m_out + "/TEVAKA.FDB"))
-        return false;
 
     int suttas[6] = {};
     for (const Leaf &l : m_leaves)

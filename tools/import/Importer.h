@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,9 @@ class QSqlDatabase;
 
 // Builds TEVAKA.FDB and PALIDICT.FDB from a corpus folder, and TEVAKACLIENT.FDB
 // when it does not exist (an existing one only gains missing sutta rows).
-// Each database is built under a temporary name and renamed over the old file
-// only when complete and verified.
+// Each database is built under a temporary name; all of them are checked
+// against the manifest before any replaces an old file, so a failed import
+// changes nothing. Temporary files of an earlier killed run are removed first.
 class Importer
 {
 public:
@@ -18,6 +20,11 @@ public:
 
     QStringList errors;   // "file:line: message"
     bool verbose = true;
+    // Free space the output folder must have; -1 estimates it from the corpus.
+    qint64 requiredFreeBytes = -1;
+    // True when the import stopped for want of disk space (errors then holds one message).
+    bool diskFull() const { return m_diskFull; }
+    static bool IsDiskFull(const QString &message);
 
 private:
     struct Node { int collection, id, parent, position; QString vie, pal, eng; int line; };
@@ -28,7 +35,11 @@ private:
     bool BuildContent(const QString &path);
     bool BuildDictionary(const QString &path);
     bool InsertLeafUids(QSqlDatabase &db);
-    bool UpdateClient(const QString &contentPath);
+    bool UpdateClient(const QString &contentPath, const QString &clientPath);
+    bool Verify(const QString &contentPath, const QString &dictPath);
+    bool VerifyClient(const QString &clientPath);
+    void RemoveStaleTemps();
+    bool EnoughSpace();
     bool RenderLeaf(const Leaf &leaf, const QString &lang, QByteArray &page);
     bool ReadTsv(const QString &rel, int columns, bool header, QList<QStringList> &rows, QList<int> &lines);
     void Error(const QString &rel, int line, const QString &message);
@@ -39,4 +50,6 @@ private:
     QList<Node> m_nodes;
     QList<Leaf> m_leaves;
     QHash<int, QString> m_collectionNames;
+    QSet<int> m_dhammapadaVerses; // verse numbers of the Dhammapada's Pali texts
+    bool m_diskFull = false;
 };

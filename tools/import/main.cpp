@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
     if (!importer.Run()) {
         for (const QString &e : importer.errors)
             std::fprintf(stderr, "error: %s\n", qPrintable(e));
-        std::fprintf(stderr, "Import failed; the existing databases were left as they were.\n");
+        if (!importer.diskFull())
+            std::fprintf(stderr, "Import failed; the existing databases were left as they were.\n");
         return 1;
     }
     return 0;
