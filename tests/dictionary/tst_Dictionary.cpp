@@ -370,6 +370,7 @@ private slots:
         QSignalSpy complete(window, &TfrmDictionary::entryComplete);
         window->SearchingText("dhamma");
         QVERIFY(complete.wait(20000));
+        QVERIFY(complete.last().first().toBool());
         QVERIFY(window->vHTMLString.contains(u("<b>pháp: giáo pháp<br /></b></font>")));
         QCOMPARE(window->ebContentWord->html(), window->vHTMLString.toUtf8());
         QVERIFY(window->ebContentWord->hostStyleSheet().contains("font-size: 12pt"));

@@ -328,11 +328,11 @@ int benchDict(TfrmMain &m, bool plain, int rounds)
     w->qryWords->SetUsePrefixInputs(!plain);
     // One letter, three letters, a whole word, a word with diacritics, no match.
     const QList<std::pair<int, QStringList>> cases{
-        {1, {"s", "con", "mind", QString::fromUtf8("café"), "qxzqj"}},
+        {1, {"s", "con", "mind", QString::fromUtf8("attaché"), "qxzqj"}},
         {2, {"t", QString::fromUtf8("thư"), QString::fromUtf8("người"), QString::fromUtf8("đường"), "qxzqj"}},
         {5, {"a", "dha", "dhamma", QString::fromUtf8("saṁsāra"), "qxzqj"}},
-        {6, {"t", "thi", QString::fromUtf8("tâm"), QString::fromUtf8("niết-bàn"), "qxzqj"}},
-        {7, {"s", "min", "mind", QString::fromUtf8("naïve"), "qxzqj"}},
+        {6, {"t", "thi", QString::fromUtf8("tâm"), QString::fromUtf8("niết bàn"), "qxzqj"}},
+        {7, {"s", "min", "mind", QString::fromUtf8("1st sutta of the Khuddakapāṭha"), "qxzqj"}},
         {8, {"a", "dha", "dhamma", QString::fromUtf8("saṁsāra"), "qxzqj"}},
     };
     QList<double> lists, entries;

@@ -23,9 +23,11 @@ QStringList Statements()
         "CREATE INDEX IX_DICT_ENTRY_UPPER ON DICT_ENTRY COMPUTED BY (UPPER(WORD_NAME))",
         // Headwords in the file's order. With a prefix, only those that start
         // with A_PREFIX or A_PREFIX_2 (as "starting with" compares): the same rows
-        // as filtering the plain list, found through the primary key instead of
-        // walking the whole dictionary. SORT_NO + 0 keeps the optimiser from
-        // walking the sort index for the order.
+        // as filtering the plain list. The plan marks the matching rows from the
+        // primary key's prefix ranges (index pages only), then walks the sort
+        // index in order and reads just the marked rows: the first rows come at
+        // once even when the prefix matches twenty thousand headwords, where
+        // sorting the matches first would take a tenth of a second.
         "CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER, A_PREFIX " + word + " = NULL, A_PREFIX_2 " + word
             + " = NULL) RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER) AS "
               "BEGIN "
@@ -35,7 +37,7 @@ QStringList Statements()
               "  ELSE "
               "    FOR SELECT E.WORD_NAME, E.DICT_TYPE FROM DICT_ENTRY E WHERE E.DICT_TYPE = :A_DICT "
               "        AND (E.WORD_NAME STARTING WITH :A_PREFIX OR E.WORD_NAME STARTING WITH :A_PREFIX_2) "
-              "        ORDER BY E.SORT_NO + 0 "
+              "        PLAN (E ORDER UX_DICT_ENTRY_SORT INDEX (PK_DICT_ENTRY, PK_DICT_ENTRY)) ORDER BY E.SORT_NO "
               "        INTO :WORD_NAME, :DICT_TYPE DO SUSPEND; "
               "END",
         // One row: RESULT 1 when A_WORD is a headword exactly or a headword in
