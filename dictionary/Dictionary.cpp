@@ -6,6 +6,7 @@
 #include "data/dmTevaka.h"
 #include "dictionary/EntryFormatter.h"
 #include "dictionary/WordListModel.h"
+#include "dictionary/WordText.h"
 #include "look/FontStyle.h"
 #include "look/LanguageController.h"
 #include "look/LanguageManager.h"
@@ -54,26 +55,6 @@ const Direction kDirections[9] = {
 };
 
 bool isOffered(int code) { return code == 1 || code == 2 || (code >= 5 && code <= 8); }
-
-// Trim of the window: blanks and control characters (up to U+0020) at both ends.
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString lowerLatin(const QString &s)
-{
-    QString r = s;
-    for (QChar &c : r)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return r;
-}
 
 // The first character (a whole code point) upper-cased, the rest unchanged.
 QString upperFirst(const QString &s)
@@ -393,12 +374,12 @@ void TfrmDictionary::SelectDictionary(int code, const QString &text, const QStri
 
 QPair<QString, QString> TfrmDictionary::ListParameters(const QString &boxText)
 {
-    return {lowerLatin(trimmed(boxText)), upperFirst(boxText)};
+    return {WordText::LowerLatin(WordText::Trimmed(boxText)), upperFirst(boxText)};
 }
 
 bool TfrmDictionary::LoadList(const QString &text)
 {
-    const QString box = trimmed(text);
+    const QString box = WordText::Trimmed(text);
     const QPair<QString, QString> params = ListParameters(text);
     m_moving = true;
     gWords->setUpdatesEnabled(false);
@@ -553,11 +534,11 @@ bool TfrmDictionary::CheckWord(int typeDict, const QString &word)
 
 void TfrmDictionary::SearchingText(const QString &AText)
 {
-    QString w = trimmed(AText);
+    QString w = WordText::Trimmed(AText);
     edSearchWord->setText(w);
     if (vTypeDict == 1 || vTypeDict == 2) {
         for (int i = 1; i <= 2; ++i) {
-            if (CheckWord(i, i == 1 ? lowerLatin(w) : w.toUpper())) {
+            if (CheckWord(i, i == 1 ? WordText::LowerLatin(w) : w.toUpper())) {
                 SelectDictionary(i, w, DictionaryCaption(i, vInterfaceLang));
                 break;
             }
@@ -583,10 +564,10 @@ void TfrmDictionary::SearchingText(const QString &AText)
             }
     }
     RunWordSearch();
-    if (CurrentRow() >= 0 || trimmed(edSearchWord->text()).isEmpty() || !vUseSpellingVariants)
+    if (CurrentRow() >= 0 || WordText::Trimmed(edSearchWord->text()).isEmpty() || !vUseSpellingVariants)
         return;
     // Nothing listed: try the spellings the reader cannot see in the text.
-    for (const QString &variant : SpellingVariants(trimmed(edSearchWord->text()))) {
+    for (const QString &variant : SpellingVariants(WordText::Trimmed(edSearchWord->text()))) {
         if (LoadList(variant)) {
             ShowWordContent();
             return;

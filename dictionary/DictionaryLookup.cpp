@@ -5,6 +5,7 @@
 #include "data/DictionaryDM.h"
 #include "data/dmTevaka.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordText.h"
 #include "settings/SettingsRecord.h"
 
 #include <QAction>
@@ -15,16 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 bool dictionaryOk() { return frmDictionaryDM && frmDictionaryDM->vIsOKDictionary; }
 
@@ -111,7 +102,7 @@ void TDictionaryLookup::LookupWord(const QString &w)
 
 void TDictionaryLookup::acGetWordExecute()
 {
-    LookupWord(trimmed(m->ebContent->selectedText()));
+    LookupWord(WordText::Trimmed(m->ebContent->selectedText()));
 }
 
 void TDictionaryLookup::ebContentMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -123,10 +114,6 @@ void TDictionaryLookup::ebContentMouseDown(Qt::MouseButton button, Qt::KeyboardM
     m->ebContent->wordAt(viewPos, [self](const QString &word) {
         if (!self)
             return;
-        QString w = trimmed(word);
-        for (QChar &c : w)
-            if (c >= u'A' && c <= u'Z')
-                c = QChar(c.unicode() + 32);
-        self->LookupWord(w);
+        self->LookupWord(WordText::LowerLatin(WordText::Trimmed(word)));
     });
 }

@@ -1,5 +1,6 @@
 #include "dictionary/EntryFormatter.h"
 #include "common/ViewHelpers.h"
+#include "dictionary/WordText.h"
 
 #include <QColor>
 #include <QStringList>
@@ -8,17 +9,6 @@
 namespace EntryFormatter {
 
 namespace {
-
-// Trim of the formatter: every character up to and including the space goes.
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 QChar first(const QString &s) { return s.isEmpty() ? QChar() : s.at(0); }
 
@@ -76,10 +66,10 @@ QString FormatEntry(const QString &entry, const QString &fontName)
     bool nested = false;
     QString head, tail;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString cur = trimmed(lines.at(i));
+        const QString cur = WordText::Trimmed(lines.at(i));
         const QChar c = first(cur);
-        const QChar n = i + 1 < lines.size() ? first(trimmed(lines.at(i + 1))) : QChar();
-        const QChar p = i > 0 ? first(trimmed(lines.at(i - 1))) : QChar();
+        const QChar n = i + 1 < lines.size() ? first(WordText::Trimmed(lines.at(i + 1))) : QChar();
+        const QChar p = i > 0 ? first(WordText::Trimmed(lines.at(i - 1))) : QChar();
         const QString rest = cur.mid(1);
         if (c == u'@') {
             out << "<em>" + rest + "<br /></em>" << "<ul>";

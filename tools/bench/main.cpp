@@ -17,6 +17,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryLookup.h"
 #include "dictionary/WordListModel.h"
+#include "dictionary/WordText.h"
 #include "common/AppGlobals.h"
 #include "data/DictionaryDM.h"
 #include "data/dmClients.h"
@@ -401,11 +402,7 @@ int benchLookupShare(TfrmMain &m, int count)
         // The page's text without its title lines is what a reader clicks; all of it counts here.
         const QString plain = HTMLStripTags(QString::fromUtf8(text.value(0).toByteArray()));
         for (auto it = wordRe.globalMatch(plain); it.hasNext();) {
-            QString w = it.next().captured();
-            for (QChar &c : w)
-                if (c >= u'A' && c <= u'Z')
-                    c = QChar(c.unicode() + 32);
-            ++occurrences[w];
+            ++occurrences[WordText::LowerLatin(it.next().captured())];
         }
         text.finish();
     }
