@@ -5,6 +5,7 @@
 #include "common/AppGlobals.h"
 #include "common/HtmlPage.h"
 #include "common/HtmlView.h"
+#include "data/dmTevaka.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryLookup.h"
 #include "dictionary/EntryFormatter.h"
@@ -429,8 +430,12 @@ private slots:
         while (text.size() < length)
             text += u("tâm là pháp chủ ");
         text = text.left(length).trimmed();
-        open(6);
-        window->SearchingText(text);
+        // Selected on a Vietnamese page and looked up as one text.
+        TfrmMain *m = openMain();
+        frmTevakaDM->vLanguageSutta = 1;
+        m->findChild<TDictionaryLookup *>()->LookupWord(text);
+        window = TDictionaryLookup::FindDictionaryWindow();
+        QVERIFY(window);
         QCOMPARE(window->vTypeDict, 6);
         QCOMPARE(window->edSearchWord->text(), text);
         QVERIFY(window->qryWords->IsOpen());
