@@ -407,9 +407,17 @@ int benchLookupShare(TfrmMain &m, int count)
         text.finish();
     }
     frmTevakaDM->vLanguageSutta = 0;
+    // "That very word": the headword shown is the word, letter case and the
+    // niggahita letter (ṁ or ṃ) aside.
+    auto same = [](QString a, QString b) {
+        a = a.toLower().replace(QChar(0x1E43), QChar(0x1E41));
+        b = b.toLower().replace(QChar(0x1E43), QChar(0x1E41));
+        return a == b;
+    };
     qint64 total = 0, plainHits = 0, variantHits = 0;
     for (auto it = occurrences.cbegin(); it != occurrences.cend(); ++it)
         total += it.value();
+    QList<std::pair<int, QString>> misses;
     for (bool variants : {false, true}) {
         qint64 &hits = variants ? variantHits : plainHits;
         lookup->LookupWord(QString()); // opens the window, which every lookup then reuses
@@ -419,11 +427,16 @@ int benchLookupShare(TfrmMain &m, int count)
         w->vUseSpellingVariants = variants;
         for (auto it = occurrences.cbegin(); it != occurrences.cend(); ++it) {
             lookup->LookupWord(it.key());
-            if (vLastWord == it.key())
+            if (same(vLastWord, it.key()))
                 hits += it.value();
+            else if (variants)
+                misses << std::pair{it.value(), it.key() + " -> " + vLastWord};
             QCoreApplication::processEvents();
         }
     }
+    std::sort(misses.begin(), misses.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (int i = 0; i < qMin<int>(40, misses.size()); ++i)
+        QTextStream(stderr) << "miss " << misses[i].first << " " << misses[i].second << "\n";
     out << "lookupshare.suttas: " << count << " suttas\n";
     out << "lookupshare.occurrences: " << total << " words\n";
     out << "lookupshare.distinct: " << occurrences.size() << " words\n";
