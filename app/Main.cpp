@@ -39,6 +39,7 @@
 #include "dhammapada/PhapCu.h"
 #include "dhammapada/PopupSchedule.h"
 #include "dhammapada/PopupTevaka.h"
+#include "dictionary/DictionaryLookup.h"
 #include "look/DMInterface.h"
 #include "look/FontStyle.h"
 #include "look/LanguageController.h"
@@ -490,6 +491,7 @@ void TfrmMain::FormCreate()
     });
     TfrmSearchSutas::KeepTextsAfterFirstPage(this);
     new TMarksCommands(this);
+    new TDictionaryLookup(this);
     InitMainForm();
     SuttaTree->LoadContentData();
     connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);

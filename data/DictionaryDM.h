@@ -14,6 +14,10 @@ public:
 
     void DataModuleCreate();
 
+    // Width in characters of the procedures' word parameters, the widest
+    // VARCHAR a UTF-8 connection can bind; callers cut longer texts to it.
+    static constexpr int kWordParamWidth = 8191;
+
     QSqlDatabase dbDictionary;
     TTransaction trDictionary;
     bool vIsOKDictionary = false;

@@ -194,7 +194,8 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::newRow("exact") << 8 << "Dhamma" << 1;
         QTest::newRow("lower-case headword") << 8 << "dhamma" << 1;
-        QTest::newRow("other case") << 8 << "DHAMMA" << 0;
+        QTest::newRow("in capitals") << 8 << "DHAMMA" << 1;
+        QTest::newRow("other case") << 8 << "dhAmma" << 0;
         QTest::newRow("other dictionary") << 5 << "Dhamma" << 0;
         QTest::newRow("prefix only") << 8 << "dham" << 0;
         QTest::newRow("trailing blank") << 8 << "mano " << 0;

@@ -6,9 +6,19 @@
 //   tevaka-bench search           sutta search: fast and straightforward, exact and without diacritics
 //   tevaka-bench search --lang L --query Q [--folded]   the ID_TVC of every hit, then their count
 //   tevaka-bench durability --kills N   saves that survive SIGKILL (Durability.h)
+//   tevaka-bench lookup --lang L --word W   "Xem từ điển..." with W selected on a page in language L
+//   tevaka-bench dict [--plain] [--rounds N]  headword list and entry timings per direction
+//                                 (--plain: the list filtered outside the procedure, for comparison)
+//   tevaka-bench lookupshare [--suttas N]  share of a Pāli page's word occurrences whose lookup
+//                                 shows the entry of that very word, with and without spelling variants
 #include "app/DataModules.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "common/ViewHelpers.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/DictionaryLookup.h"
+#include "dictionary/WordListModel.h"
+#include "dictionary/WordText.h"
 #include "common/AppGlobals.h"
 #include "data/DictionaryDM.h"
 #include "data/dmClients.h"
@@ -28,6 +38,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
@@ -288,6 +300,167 @@ int benchSearch(TfrmMain &m)
     return identical ? 0 : 1;
 }
 
+QString option(const QStringList &args, const QString &name, const QString &fallback = QString())
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+int benchLookup(TfrmMain &m, int lang, const QString &word)
+{
+    auto *lookup = m.findChild<TDictionaryLookup *>();
+    if (!lookup || !frmDictionaryDM->vIsOKDictionary)
+        return 1;
+    frmTevakaDM->vLanguageSutta = lang;
+    lookup->LookupWord(word.trimmed());
+    TfrmDictionary *w = TDictionaryLookup::FindDictionaryWindow();
+    if (!w)
+        return 1;
+    out << "direction: " << w->vTypeDict << "\n";
+    out << "box: " << w->edSearchWord->text() << "\n";
+    out << "headword: " << vLastWord << "\n";
+    out << "entry: " << w->vHTMLString.toUtf8().size() << " bytes\n";
+    return 0;
+}
+
+bool waitEntry(TfrmDictionary *w, QElapsedTimer &t)
+{
+    bool done = false;
+    auto c = QObject::connect(w, &TfrmDictionary::entryComplete, [&] { done = true; });
+    w->ShowWordContent();
+    while (!done && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QObject::disconnect(c);
+    return done;
+}
+
+int benchDict(TfrmMain &m, bool plain, int rounds)
+{
+    if (!frmDictionaryDM->vIsOKDictionary)
+        return 1;
+    vDictionary = 0;
+    auto *w = new TfrmDictionary(&m);
+    w->show();
+    w->qryWords->SetUsePrefixInputs(!plain);
+    // One letter, three letters, a whole word, a word with diacritics, no match.
+    const QList<std::pair<int, QStringList>> cases{
+        {1, {"s", "con", "mind", QString::fromUtf8("attaché"), "qxzqj"}},
+        {2, {"t", QString::fromUtf8("thư"), QString::fromUtf8("người"), QString::fromUtf8("đường"), "qxzqj"}},
+        {5, {"a", "dha", "dhamma", QString::fromUtf8("saṁsāra"), "qxzqj"}},
+        {6, {"t", "thi", QString::fromUtf8("tâm"), QString::fromUtf8("niết bàn"), "qxzqj"}},
+        {7, {"s", "min", "mind", QString::fromUtf8("1st sutta of the Khuddakapāṭha"), "qxzqj"}},
+        {8, {"a", "dha", "dhamma", QString::fromUtf8("saṁsāra"), "qxzqj"}},
+    };
+    QList<double> lists, entries;
+    for (const auto &[dict, texts] : cases) {
+        QList<double> dl, de;
+        for (int r = 0; r < rounds; ++r)
+            for (const QString &text : texts) {
+                w->vTypeDict = dict;
+                w->edSearchWord->setText(text);
+                // The list: from the search to its first rows (all of a shorter list) fetched.
+                double listMs = -1;
+                QElapsedTimer t;
+                auto c = QObject::connect(w->qryWords, &QAbstractItemModel::rowsInserted, [&] {
+                    if (listMs < 0)
+                        listMs = t.nsecsElapsed() / 1e6;
+                });
+                t.start();
+                w->RunWordSearch();
+                QObject::disconnect(c);
+                if (listMs < 0)
+                    listMs = t.nsecsElapsed() / 1e6;
+                if (r == 0 && w->qryWords->rowCount() == 0 && text != "qxzqj")
+                    QTextStream(stderr) << "no headword for " << text << " in " << dict << "\n";
+                dl << listMs;
+                // Let the search's own page finish before timing the entry alone.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 30)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QElapsedTimer e;
+                e.start();
+                if (waitEntry(w, e))
+                    de << e.nsecsElapsed() / 1e6;
+            }
+        out << "dict.list.d" << dict << ".p95: " << QString::number(percentile(dl, 0.95), 'f', 1) << " ms\n";
+        out << "dict.entry.d" << dict << ".p95: " << QString::number(percentile(de, 0.95), 'f', 1) << " ms\n";
+        lists << dl;
+        entries << de;
+    }
+    out << "dict.list.p95: " << QString::number(percentile(lists, 0.95), 'f', 1) << " ms\n";
+    out << "dict.entry.p95: " << QString::number(percentile(entries, 0.95), 'f', 1) << " ms\n";
+    w->close();
+    return 0;
+}
+
+int benchLookupShare(TfrmMain &m, int count)
+{
+    auto *lookup = m.findChild<TDictionaryLookup *>();
+    if (!lookup || !frmDictionaryDM->vIsOKDictionary)
+        return 1;
+    QList<int> ids;
+    QSqlQuery q(frmTevakaDM->dbTevaka);
+    q.setForwardOnly(true);
+    q.exec("select ID_TVC from TEVAKA_CONTENT where CONTENT_PAL is not null order by ID_TVC");
+    while (q.next())
+        ids << q.value(0).toInt();
+    QRandomGenerator random(20261212); // the same suttas every run
+    QHash<QString, int> occurrences;
+    static const QRegularExpression wordRe("[\\p{L}\\p{M}]+");
+    QSqlQuery text(frmTevakaDM->dbTevaka);
+    text.prepare("select CONTENT_PAL from TEVAKA_CONTENT where ID_TVC = ?");
+    for (int i = 0; i < count && !ids.isEmpty(); ++i) {
+        text.addBindValue(ids.takeAt(random.bounded(int(ids.size()))));
+        if (!text.exec() || !text.next())
+            continue;
+        // The page's text without its title lines is what a reader clicks; all of it counts here.
+        const QString plain = HTMLStripTags(QString::fromUtf8(text.value(0).toByteArray()));
+        for (auto it = wordRe.globalMatch(plain); it.hasNext();) {
+            ++occurrences[WordText::LowerLatin(it.next().captured())];
+        }
+        text.finish();
+    }
+    frmTevakaDM->vLanguageSutta = 0;
+    // "That very word": the headword shown is the word, letter case and the
+    // niggahita letter (ṁ or ṃ) aside.
+    auto same = [](QString a, QString b) {
+        a = a.toLower().replace(QChar(0x1E43), QChar(0x1E41));
+        b = b.toLower().replace(QChar(0x1E43), QChar(0x1E41));
+        return a == b;
+    };
+    qint64 total = 0, plainHits = 0, variantHits = 0;
+    for (auto it = occurrences.cbegin(); it != occurrences.cend(); ++it)
+        total += it.value();
+    QList<std::pair<int, QString>> misses;
+    for (bool variants : {false, true}) {
+        qint64 &hits = variants ? variantHits : plainHits;
+        lookup->LookupWord(QString()); // opens the window, which every lookup then reuses
+        TfrmDictionary *w = TDictionaryLookup::FindDictionaryWindow();
+        if (!w)
+            return 1;
+        w->vUseSpellingVariants = variants;
+        for (auto it = occurrences.cbegin(); it != occurrences.cend(); ++it) {
+            lookup->LookupWord(it.key());
+            if (same(vLastWord, it.key()))
+                hits += it.value();
+            else if (variants)
+                misses << std::pair{it.value(), it.key() + " -> " + vLastWord};
+            QCoreApplication::processEvents();
+        }
+    }
+    std::sort(misses.begin(), misses.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (int i = 0; i < qMin<int>(40, misses.size()); ++i)
+        QTextStream(stderr) << "miss " << misses[i].first << " " << misses[i].second << "\n";
+    out << "lookupshare.suttas: " << count << " suttas\n";
+    out << "lookupshare.occurrences: " << total << " words\n";
+    out << "lookupshare.distinct: " << occurrences.size() << " words\n";
+    out << "lookupshare.plain: " << QString::number(100.0 * plainHits / qMax<qint64>(1, total), 'f', 1) << " %\n";
+    out << "lookupshare.variants: " << QString::number(100.0 * variantHits / qMax<qint64>(1, total), 'f', 1)
+        << " %\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -309,9 +482,11 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     const QStringList args = app.arguments();
     const QString command = args.value(1);
-    if (command != "tree" && command != "page" && command != "search") {
+    if (command != "tree" && command != "page" && command != "search" && command != "lookup" && command != "dict"
+        && command != "lookupshare") {
         QTextStream(stderr) << "usage: tevaka-bench tree [reloads] | page [count] | search "
-                               "[--lang L --query Q [--folded]] | durability --kills N\n";
+                               "[--lang L --query Q [--folded]] | durability --kills N | lookup --lang L --word W"
+                               " | dict [--plain] [--rounds N] | lookupshare [--suttas N]\n";
         return 2;
     }
     InitAppPath();
@@ -330,9 +505,19 @@ int main(int argc, char *argv[])
     settle.start();
     while (settle.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const int code = command == "tree"   ? benchTree(*main, args.value(2, "50").toInt())
-                     : command == "page" ? benchPage(*main, args.value(2, "0").toInt())
-                                         : benchSearch(*main);
+    int code;
+    if (command == "tree")
+        code = benchTree(*main, args.value(2, "50").toInt());
+    else if (command == "page")
+        code = benchPage(*main, args.value(2, "0").toInt());
+    else if (command == "lookup")
+        code = benchLookup(*main, option(args, "--lang", "0").toInt(), option(args, "--word"));
+    else if (command == "dict")
+        code = benchDict(*main, args.contains("--plain"), option(args, "--rounds", "10").toInt());
+    else if (command == "lookupshare")
+        code = benchLookupShare(*main, option(args, "--suttas", "200").toInt());
+    else
+        code = benchSearch(*main);
     out.flush();
     main.reset();
     return code;

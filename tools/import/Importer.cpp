@@ -1,4 +1,5 @@
 #include "Importer.h"
+#include "DictionarySchema.h"
 #include "PageRenderer.h"
 #include "data/ClientSchema.h"
 #include "data/Firebird.h"
@@ -47,55 +48,6 @@ static const char *const kContentSchema[] = {
     // The text uids each sutta page covers, in reading order: the tree's filter finds "mn 22" through them.
     "CREATE TABLE TEVAKA_CONTENT_UID (ID_TVC INTEGER NOT NULL, NO_TVU INTEGER NOT NULL, UID_TVU VARCHAR(63) NOT NULL,"
     " CONSTRAINT PK_TEVAKA_CONTENT_UID PRIMARY KEY (ID_TVC, NO_TVU))",
-};
-
-static const char *const kDictionarySchema[] = {
-    "CREATE TABLE DICT_ENTRY (DICT_TYPE INTEGER NOT NULL, WORD_NAME VARCHAR(63) NOT NULL, SORT_NO INTEGER NOT NULL,"
-    " WORD_TEXT VARCHAR(8000), WORD_BLOB BLOB SUB_TYPE TEXT,"
-    " CONSTRAINT PK_DICT_ENTRY PRIMARY KEY (DICT_TYPE, WORD_NAME))",
-    "CREATE UNIQUE INDEX UX_DICT_ENTRY_SORT ON DICT_ENTRY (DICT_TYPE, SORT_NO)",
-    // Headwords in the file's order.
-    "CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER) RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER) AS "
-    "BEGIN "
-    "  FOR SELECT E.WORD_NAME, E.DICT_TYPE FROM DICT_ENTRY E WHERE E.DICT_TYPE = :A_DICT ORDER BY E.SORT_NO "
-    "      INTO :WORD_NAME, :DICT_TYPE DO SUSPEND; "
-    "END",
-    // Exact, case-sensitive headword test; one row, RESULT 1 or 0. The word parameters are wide so that a
-    // long selection sent by the reader gives 0 (or no entry) instead of a truncation error.
-    "CREATE PROCEDURE SP_CHECK_WORD (TYPE_DICT INTEGER, A_WORD VARCHAR(8191)) RETURNS (RESULT SMALLINT) AS "
-    "BEGIN "
-    "  RESULT = 0; "
-    "  IF (CHAR_LENGTH(A_WORD) <= 63 AND EXISTS(SELECT 1 FROM DICT_ENTRY E WHERE E.DICT_TYPE = :TYPE_DICT "
-    "      AND E.WORD_NAME = :A_WORD AND CHAR_LENGTH(E.WORD_NAME) = CHAR_LENGTH(:A_WORD))) THEN RESULT = 1; "
-    "  SUSPEND; "
-    "END",
-    // The entry; with MULTI_DICT the same headword of the third-language dictionary is appended after a
-    // '#' line naming it, and also returned alone in WORD_CONTENT_2.
-    "CREATE PROCEDURE SP_GET_WORD_CONTENT (DICT_TYPE INTEGER, WORD_NAME VARCHAR(8191), MULTI_DICT INTEGER) "
-    "RETURNS (WORD_CONTENT BLOB SUB_TYPE TEXT, WORD_CONTENT_2 BLOB SUB_TYPE TEXT) AS "
-    "DECLARE OTHER INTEGER; "
-    "DECLARE OTHER_NAME VARCHAR(40); "
-    "BEGIN "
-    "  WORD_CONTENT = NULL; WORD_CONTENT_2 = NULL; "
-    "  IF (CHAR_LENGTH(:WORD_NAME) <= 63) THEN "
-    "  BEGIN "
-    "    SELECT COALESCE(E.WORD_BLOB, E.WORD_TEXT) FROM DICT_ENTRY E WHERE E.DICT_TYPE = :DICT_TYPE AND E.WORD_NAME = :WORD_NAME "
-    "      INTO :WORD_CONTENT; "
-    "    IF (COALESCE(:MULTI_DICT, 0) <> 0) THEN "
-    "    BEGIN "
-    "      OTHER = CASE :DICT_TYPE WHEN 1 THEN 7 WHEN 2 THEN 6 WHEN 5 THEN 8 WHEN 6 THEN 2 WHEN 7 THEN 1 "
-    "                              WHEN 8 THEN 5 ELSE 0 END; "
-    "      OTHER_NAME = CASE OTHER WHEN 1 THEN 'Anh - Việt' WHEN 2 THEN 'Việt - Anh' WHEN 5 THEN 'Pāli - Việt' "
-    "                   WHEN 6 THEN 'Việt - Pāli' WHEN 7 THEN 'Anh - Pāli' WHEN 8 THEN 'Pāli - Anh' END; "
-    "      SELECT COALESCE(E.WORD_BLOB, E.WORD_TEXT) FROM DICT_ENTRY E WHERE E.DICT_TYPE = :OTHER AND E.WORD_NAME = :WORD_NAME "
-    "        INTO :WORD_CONTENT_2; "
-    "      IF (WORD_CONTENT_2 IS NOT NULL) THEN "
-    "        WORD_CONTENT = COALESCE(WORD_CONTENT || ASCII_CHAR(13) || ASCII_CHAR(10), '') || '#' || OTHER_NAME "
-    "                       || ASCII_CHAR(13) || ASCII_CHAR(10) || WORD_CONTENT_2; "
-    "    END "
-    "  END "
-    "  SUSPEND; "
-    "END",
 };
 
 // The temporary files being built. An interrupt (Ctrl+C, SIGTERM, SIGHUP) removes them before the
@@ -556,7 +508,7 @@ bool Importer::BuildDictionary(const QString &path)
     {
         QSqlDatabase db;
         if (!Firebird::Open(db, conn, path, &error)
-            || !execAll(db, kDictionarySchema, std::size(kDictionarySchema), &error)) {
+            || !DictionarySchema::Create(db, &error)) {
             Error(path, 0, error);
             return false;
         }
