@@ -98,8 +98,12 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), TDhammapadaFixture::Voice(1));
         QSignalSpy status(player(w), &QMediaPlayer::mediaStatusChanged);
+        // The backend may report the duration late and reset it at the end when
+        // the machine is busy: keep the longest it reported while playing.
+        qint64 longest = player(w)->duration();
+        connect(player(w), &QMediaPlayer::durationChanged, this, [&longest](qint64 d) { longest = qMax(longest, d); });
         QTRY_COMPARE_WITH_TIMEOUT(player(w)->mediaStatus(), QMediaPlayer::EndOfMedia, 15000);
-        QVERIFY(player(w)->duration() > 300); // the sample recording lasts 0.4 s
+        QVERIFY2(longest > 300, qPrintable(QString::number(longest))); // the sample recording lasts 0.4 s
         QCOMPARE(player(w)->playbackState(), QMediaPlayer::StoppedState);
         QVERIFY(!w.msgPaliVoice);
         QVERIFY(w.PlayerShown());
