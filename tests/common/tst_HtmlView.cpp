@@ -35,16 +35,7 @@ struct NavigationLog
 // Runs a script in the isolated world and waits for its result.
 QVariant js(THtmlView &view, const QString &script)
 {
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [state](const QVariant &v) {
-        state->first = true;
-        state->second = v;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!state->first && t.elapsed() < 10000)
-        QTest::qWait(5);
-    return state->second;
+    return runScript(&view, script);
 }
 
 // Loads a page and waits for its document-complete; returns its ok flag.

@@ -164,16 +164,7 @@ bool MainFixture::WaitPage(int timeoutMs)
 
 QVariant MainFixture::Js(THtmlView *view, const QString &script)
 {
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [state](const QVariant &v) {
-        state->first = true;
-        state->second = v;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!state->first && t.elapsed() < 10000)
-        QTest::qWait(5);
-    return state->second;
+    return runScript(view, script);
 }
 
 bool MainFixture::SelectParagraphs(int from, int count)

@@ -31,16 +31,7 @@ constexpr int kTimeout = 20000;
 
 QVariant js(THtmlView *view, const QString &script)
 {
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [state](const QVariant &v) {
-        state->first = true;
-        state->second = v;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!state->first && t.elapsed() < 10000)
-        QTest::qWait(5);
-    return state->second;
+    return runScript(view, script);
 }
 
 // The highlighted pieces of the page, with their background colours.

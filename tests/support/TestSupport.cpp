@@ -2,7 +2,14 @@
 #include "app/SingleInstance.h"
 #include "common/AppGlobals.h"
 
+#include "common/HtmlPage.h"
+#include "common/HtmlView.h"
+
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWebEngineScript>
+#include <memory>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -181,4 +188,18 @@ bool startProgramAndWait(QProcess &program, int timeoutMs)
         QThread::msleep(100);
     }
     return false;
+}
+
+QVariant runScript(THtmlView *view, const QString &script)
+{
+    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [state](const QVariant &v) {
+        state->first = true;
+        state->second = v;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!state->first && t.elapsed() < 10000)
+        QTest::qWait(5);
+    return state->second;
 }

@@ -50,3 +50,10 @@ class QProcess;
 // until it listens for later starts of its program folder (vAppPath), which
 // is when its signal handlers are in place. False when it never does.
 bool startProgramAndWait(QProcess &program, int timeoutMs = 30000);
+
+class THtmlView;
+class QVariant;
+
+// Runs script in the program's script world of view's page and waits (at most
+// 10 s, processing events) for its result; an invalid QVariant on time-out.
+QVariant runScript(THtmlView *view, const QString &script);
