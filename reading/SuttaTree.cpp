@@ -206,26 +206,39 @@ void TSuttaTree::LoadTevakaTree()
 bool TSuttaTree::ExecTree()
 {
     const QString sql = m->vDefTreeSuttaSQL.isEmpty() ? QString::fromLatin1(kTreeSuttaSQL) : m->vDefTreeSuttaSQL;
-    auto it = m_treeQueries.find(sql);
-    if (it == m_treeQueries.end()) {
-        QSqlQuery q(frmTevakaDM ? frmTevakaDM->dbTevaka : QSqlDatabase());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
+    const QPair<QString, int> key(sql, m->vTevakaBook);
+    auto rows = m_treeRows.constFind(key);
+    if (rows == m_treeRows.constEnd()) {
+        auto it = m_treeQueries.find(sql);
+        if (it == m_treeQueries.end()) {
+            QSqlQuery q(frmTevakaDM ? frmTevakaDM->dbTevaka : QSqlDatabase());
+            q.setForwardOnly(true);
+            if (!q.prepare(sql)) {
+                model->Clear();
+                ShowErrorReport(q.lastError().text());
+                return false;
+            }
+            it = m_treeQueries.emplace(sql, std::move(q)).first;
+        }
+        QSqlQuery &q = it->second;
+        q.bindValue(":ID_TVK", m->vTevakaBook);
+        if (!q.exec()) {
             model->Clear();
             ShowErrorReport(q.lastError().text());
             return false;
         }
-        it = m_treeQueries.emplace(sql, std::move(q)).first;
+        QList<TSuttaTreeModel::Row> read = TSuttaTreeModel::ReadRows(q);
+        // A fetch that failed half way is reported and kept out of the cache.
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (error.isValid()) {
+            model->Clear();
+            ShowErrorReport(error.text());
+            return false;
+        }
+        rows = m_treeRows.insert(key, read);
     }
-    QSqlQuery &q = it->second;
-    q.bindValue(":ID_TVK", m->vTevakaBook);
-    if (!q.exec()) {
-        model->Clear();
-        ShowErrorReport(q.lastError().text());
-        return false;
-    }
-    model->Load(q, LoadFavourites());
-    q.finish();
+    model->Load(*rows, LoadFavourites());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "reading/SuttaReference.h"
+#include "reading/SuttaTreeModel.h"
 
 class TfrmMain;
 class TSuttaTreeModel;
@@ -116,6 +117,9 @@ private:
     TSuttaTreeModel *model;
     TContentDataset *content;
     std::map<QString, QSqlQuery> m_treeQueries; // prepared once per select text
+    // The content database is read only while the program runs, so a collection's
+    // rows are read once per select text; only the statuses are read at every load.
+    QHash<QPair<QString, int>, QList<TSuttaTreeModel::Row>> m_treeRows;
     QHash<int, int> m_favouriteFlags;
     bool m_contentFollows = true;
     bool m_noMatch = false;

@@ -29,10 +29,9 @@ void TSuttaTreeModel::Clear()
     endResetModel();
 }
 
-void TSuttaTreeModel::Load(QSqlQuery &query, const QHash<int, int> *favourites)
+QList<TSuttaTreeModel::Row> TSuttaTreeModel::ReadRows(QSqlQuery &query)
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<Row> rows;
     const QSqlRecord rec = query.record();
     const int fId = rec.indexOf("ID_TVC"), fTree = rec.indexOf("TREE_ID"), fParent = rec.indexOf("P_TREE_ID");
     const int fVie = rec.indexOf("NAME_TVC_VIE"), fPal = rec.indexOf("NAME_TVC_PAL"), fEng = rec.indexOf("NAME_TVC_ENG");
@@ -48,10 +47,22 @@ void TSuttaTreeModel::Load(QSqlQuery &query, const QHash<int, int> *favourites)
         r.number = query.value(fNumber).toInt();
         // The sutta half of the union leaves this column unnamed; it is the last one.
         r.hasOther = query.value(fOther >= 0 ? fOther : rec.count() - 1).toInt();
-        if (favourites)
-            r.fav = FavSutta(favourites->value(r.idTvc, 0), r.hasOther);
-        m_rows.append(r);
+        rows.append(r);
     }
+    return rows;
+}
+
+void TSuttaTreeModel::Load(QSqlQuery &query, const QHash<int, int> *favourites)
+{
+    Load(ReadRows(query), favourites);
+}
+
+void TSuttaTreeModel::Load(const QList<Row> &rows, const QHash<int, int> *favourites)
+{
+    beginResetModel();
+    m_rows = rows;
+    for (Row &r : m_rows)
+        r.fav = favourites ? FavSutta(favourites->value(r.idTvc, 0), r.hasOther) : -1;
     Arrange();
     endResetModel();
 }
