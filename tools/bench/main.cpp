@@ -414,8 +414,13 @@ int benchLookupShare(TfrmMain &m, int count)
         text.addBindValue(ids.takeAt(random.bounded(int(ids.size()))));
         if (!text.exec() || !text.next())
             continue;
-        // The page's text without its title lines is what a reader clicks; all of it counts here.
-        const QString plain = HTMLStripTags(QString::fromUtf8(text.value(0).toByteArray()));
+        // What a reader can click: the body's text, titles included; the style
+        // block is no text. Tags part words (verse lines end in <br>); the
+        // escaped characters are punctuation.
+        QString body = QString::fromUtf8(text.value(0).toByteArray());
+        body = body.mid(qMax<qsizetype>(0, body.indexOf(QLatin1String("<body"))));
+        static const QRegularExpression tagRe("<[^>]*>|&#?[A-Za-z0-9]+;");
+        const QString plain = body.replace(tagRe, QStringLiteral(" "));
         for (auto it = wordRe.globalMatch(plain); it.hasNext();) {
             ++occurrences[WordText::LowerLatin(it.next().captured())];
         }
