@@ -204,7 +204,17 @@ T.selectAll = function () {
   s.removeAllRanges(); s.addRange(r);
   return true;
 };
-T.scrollTo = function (y) { window.scrollTo(0, y); return true; };
+T.layOutAll = function () { document.documentElement.classList.add('tevaka-laid-out'); return true; };
+T.scrollTo = function (y) { T.layOutAll(); window.scrollTo(0, y); return true; };
+/* About half a second after the page shows (timers do not run on pages
+   without scripts; frame callbacks do): the first screen is painted, and a
+   page left at once is never laid out in full. */
+T.layOutSoon = function () {
+  var frames = 30;
+  var step = function () { if (--frames > 0) requestAnimationFrame(step); else T.layOutAll(); };
+  requestAnimationFrame(step);
+  return true;
+};
 )JS";
 
 } // namespace
@@ -403,6 +413,11 @@ int THtmlView::scrollPosition() const
 void THtmlView::setScrollPosition(int y)
 {
     runHelper("scrollTo", jsonArgs({qMax(0, y)}), {});
+}
+
+void THtmlView::layOutAll()
+{
+    runHelper("layOutSoon", "[]", {});
 }
 
 void THtmlView::highlightAll(const QString &phrase, const QString &htmlColour, std::function<void(int)> done,

@@ -87,8 +87,14 @@ public:
     // --- Vertical scroll position, in CSS pixels of the page (independent of zoom)
     // -1 when no page has been loaded successfully.
     int scrollPosition() const;
-    // Scrolls to horizontal 0 and vertical y.
+    // Scrolls to horizontal 0 and vertical y, on the page laid out in full
+    // (see layOutAll).
     void setScrollPosition(int y);
+    // Lays out paragraphs a page's style sheet lets the engine skip while off
+    // screen (content-visibility: auto; the class "tevaka-laid-out" on the root
+    // element ends the skipping). Done some frames later, so that the first
+    // screen is painted first.
+    void layOutAll();
 
     // --- Phrases
     // Marks every occurrence of phrase with the background colour htmlColour

@@ -97,7 +97,7 @@ void TReaderCommands::ViewSutta(int aLang)
 {
     TSettingsRecord &s = settings();
     const QString bg = ColorToHTML(s.vBgColor);
-    view->setHostStyleSheet(SuttaPage::ReaderStyleSheet(s.vBgColor));
+    view->setHostStyleSheet(SuttaPage::ReaderStyleSheet(s.vBgColor) + SuttaPage::DeferredLayoutRules());
     const TContentDataset *content = m->qryTevakaSutas;
     const QByteArray text = content ? content->Content(aLang) : QByteArray();
     QString notice;
@@ -199,6 +199,9 @@ void TReaderCommands::ebContentDocumentComplete(bool ok)
     } else if (const int *field = ScrollField(m->vCurrentLangSutta); field && *field > 0) {
         view->setScrollPosition(*field);
     }
+    // The first screen is shown: the rest of a long page is laid out now, so
+    // that the scroll bar and the stored scroll positions measure the real page.
+    view->layOutAll();
     emit pageComplete(ok);
 }
 

@@ -46,6 +46,12 @@ QString ReaderStyleSheet(quint32 bgColor)
     return HostStyleSheet(bg) + ColourRules(QColor(bg), system ? QColor(ColorToHTML(0xFF000008)) : QColor(Qt::black));
 }
 
+QString DeferredLayoutRules()
+{
+    return QStringLiteral("p:not(.verse) {content-visibility: auto; contain-intrinsic-size: auto 3em}\r\n"
+                          "html.tevaka-laid-out p {content-visibility: visible}\r\n");
+}
+
 QString OtherStyleSheet(quint32 bgColor, const QByteArray &page)
 {
     static const QRegularExpression ownBackground(QStringLiteral("background-color\\s*:\\s*(#[0-9a-fA-F]{6})\\b"));

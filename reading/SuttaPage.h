@@ -25,6 +25,12 @@ QString ColourRules(const QColor &pageBg, const QColor &text);
 // The reader's whole host style sheet for the page-colour setting bgColor (a
 // system colour follows the skin, its text the skin's text colour).
 QString ReaderStyleSheet(quint32 bgColor);
+// Rules that let the engine show a long page before it has laid out the
+// paragraphs below the first screen: they stand for a few lines each until
+// THtmlView::layOutAll (which the reader asks for once the page is shown) or
+// a scroll to a position lays them out. Verse paragraphs are left out: their
+// numbers hang outside the paragraph, where the skipping would clip them.
+QString DeferredLayoutRules();
 // The host style sheet of an alternative translation: a page that sets its
 // own background keeps it, with dark text, under any skin.
 QString OtherStyleSheet(quint32 bgColor, const QByteArray &page);

@@ -115,6 +115,7 @@ private slots:
     void pageScriptsNeverRun();
     void zoom();
     void scrollPosition();
+    void deferredLayoutMeasuresRealPage();
     void contextMenuRequest();
     void wordAtPoint();
     void selection();
@@ -490,6 +491,40 @@ void TestHtmlView::scrollPosition()
     // A new page starts at the top.
     QVERIFY(load(*m_view, longPage(400)));
     QTRY_COMPARE_WITH_TIMEOUT(m_view->scrollPosition(), 0, 5000);
+}
+
+void TestHtmlView::deferredLayoutMeasuresRealPage()
+{
+    // Paragraphs of very different heights, none of them near the 3em stand-in.
+    QByteArray body;
+    for (int i = 0; i < 300; ++i)
+        body += "<p id=\"p" + QByteArray::number(i) + "\">" + QByteArray("Sāvatthī, Đức Phật. ").repeated(1 + (i % 7) * 12)
+                + "</p>\n";
+    const QByteArray page = "<html><head><meta charset=\"utf-8\"></head><body>" + body + "</body></html>";
+    const QString geometry = QStringLiteral(
+        "[document.scrollingElement.scrollHeight, document.getElementById('p250').getBoundingClientRect().top"
+        " + window.scrollY]");
+    QVERIFY(load(*m_view, page));
+    const QVariantList plain = js(*m_view, geometry).toList();
+    QCOMPARE(plain.size(), 2);
+
+    m_view->setHostStyleSheet("p {content-visibility: auto; contain-intrinsic-size: auto 3em}\r\n"
+                              "html.tevaka-laid-out p {content-visibility: visible}");
+    // A scroll to a stored position lands where it did on the page laid out in full.
+    QVERIFY(load(*m_view, page));
+    const int y = plain[1].toInt() - 40;
+    m_view->setScrollPosition(y);
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->scrollPosition(), y, 5000);
+    QCOMPARE(js(*m_view, "document.getElementById('p250').getBoundingClientRect().top").toInt(), 40);
+
+    // Shown from the top, the rest is laid out after the first frame.
+    QVERIFY(load(*m_view, page));
+    QVERIFY(js(*m_view, "document.scrollingElement.scrollHeight").toInt() != plain[0].toInt());
+    m_view->layOutAll();
+    QTRY_VERIFY_WITH_TIMEOUT(js(*m_view, "document.documentElement.classList.contains('tevaka-laid-out')").toBool(),
+                             5000);
+    QCOMPARE(js(*m_view, geometry).toList(), plain);
+    m_view->setHostStyleSheet(QString());
 }
 
 void TestHtmlView::contextMenuRequest()

@@ -401,6 +401,8 @@ void TestReader::languageScrollMemory()
     QVERIFY(waitPage());
     QCOMPARE(m->vCurrentLangSutta, 1);
     QTRY_COMPARE(m->ebContent->scrollPosition(), 800);
+    // The page is laid out in full once shown, so positions measure the real page.
+    QTRY_VERIFY(js(m->ebContent, "document.documentElement.classList.contains('tevaka-laid-out')").toBool());
     // A change of sutta forgets the positions.
     m->SuttaTree->Locate(2);
     QVERIFY(waitPage());

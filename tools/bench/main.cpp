@@ -151,9 +151,18 @@ int benchPage(TfrmMain &m, int count)
             continue;
         const int id = big.value(0).toInt();
         const qint64 bytes = big.value(1).toLongLong();
-        const double ms = timePage(m, id, lang);
+        // One load is at the mercy of the machine: the median of five, and the slowest.
+        QList<double> ms;
+        for (int i = 0; i < 5; ++i) {
+            const double t = timePage(m, id, lang);
+            if (t < 0)
+                ++failed;
+            else
+                ms << t;
+        }
         out << "page.largest." << langs[lang] << ".bytes: " << bytes << " bytes\n";
-        out << "page.largest." << langs[lang] << ": " << QString::number(ms, 'f', 1) << " ms\n";
+        out << "page.largest." << langs[lang] << ": " << QString::number(percentile(ms, 0.5), 'f', 1) << " ms\n";
+        out << "page.largest." << langs[lang] << ".max: " << QString::number(percentile(ms, 1.0), 'f', 1) << " ms\n";
     }
     return failed ? 1 : 0;
 }
