@@ -158,6 +158,7 @@ T.highlightAll = function (phrase, colour, fold) {
   return ms.length;
 };
 T.scrollToFirst = function (phrase, fold) {
+  T.layOutAll(); /* the place is measured on the page laid out in full */
   var found = T.find(phrase, fold, 1);
   if (!found || !found.ms.length) return false;
   var c = found.c, ms = found.ms;

@@ -194,12 +194,14 @@ void TReaderCommands::ebContentDocumentComplete(bool ok)
     } else if (const QString anchor = m->SuttaTree->TakePageAnchor(); !anchor.isEmpty()) {
         const QString uid = QString::fromUtf8(QJsonDocument(QJsonArray{anchor}).toJson(QJsonDocument::Compact));
         view->page()->runJavaScript(
-            QStringLiteral("(function(u){var e=document.getElementById(u[0]);if(e)e.scrollIntoView();})(%1)").arg(uid),
+            QStringLiteral("(function(u){document.documentElement.classList.add('tevaka-laid-out');"
+                           "var e=document.getElementById(u[0]);if(e)e.scrollIntoView();})(%1)")
+                .arg(uid),
             QWebEngineScript::ApplicationWorld);
     } else if (const int *field = ScrollField(m->vCurrentLangSutta); field && *field > 0) {
         view->setScrollPosition(*field);
     }
-    // The first screen is shown: the rest of a long page is laid out now, so
+    // Once the first screen is shown, the rest of a long page is laid out, so
     // that the scroll bar and the stored scroll positions measure the real page.
     view->layOutAll();
     emit pageComplete(ok);
