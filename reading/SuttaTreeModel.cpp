@@ -52,11 +52,6 @@ QList<TSuttaTreeModel::Row> TSuttaTreeModel::ReadRows(QSqlQuery &query)
     return rows;
 }
 
-void TSuttaTreeModel::Load(QSqlQuery &query, const QHash<int, int> *favourites)
-{
-    Load(ReadRows(query), favourites);
-}
-
 void TSuttaTreeModel::Load(const QList<Row> &rows, const QHash<int, int> *favourites)
 {
     beginResetModel();

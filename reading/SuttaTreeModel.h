@@ -35,10 +35,8 @@ public:
 
     // The rows of an executed tree query, without statuses and unarranged.
     static QList<Row> ReadRows(QSqlQuery &query);
-    // Replaces the rows with those of an executed tree query. favourites maps
-    // TVC_SUT to FAVOURITE_SUT; null leaves every status empty.
-    void Load(QSqlQuery &query, const QHash<int, int> *favourites);
-    // The same with rows read before.
+    // Replaces the rows with rows of ReadRows. favourites maps TVC_SUT to
+    // FAVOURITE_SUT; null leaves every status empty.
     void Load(const QList<Row> &rows, const QHash<int, int> *favourites);
     void Clear();
     // Drops the sutta rows whose ID_TVC is not in ids; every node stays.
