@@ -1,4 +1,5 @@
 #include "ReadingFixture.h"
+#include "ContentSchema.h"
 #include "data/Firebird.h"
 
 #include <QSqlDatabase>
@@ -53,13 +54,9 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
                     *error = q.lastError().text();
             }
         };
-        run("create table TEVAKA_TREE (ID_TVK integer not null, ID_TVT integer not null, P_ID_TVK integer, "
-            "P_ID_TVT integer, NAME_TVT_VIE varchar(127), NAME_TVT_PAL varchar(127), NAME_TVT_ENG varchar(127), "
-            "primary key (ID_TVK, ID_TVT))");
-        run("create table TEVAKA_CONTENT (ID_TVC integer not null, ID_TVK integer not null, ID_TVT integer not null, "
-            "NUMBER_TVC integer, NAME_TVC_VIE varchar(127), NAME_TVC_ENG varchar(127), NAME_TVC_PAL varchar(127), "
-            "CONTENT_PAL blob sub_type 0, CONTENT_ENG blob sub_type 0, CONTENT_VIE blob sub_type 0, "
-            "CONTENT_VIE_OTHER blob sub_type 0, primary key (ID_TVC, ID_TVK, ID_TVT))");
+        // The importer's own tables and indexes.
+        if (!ContentSchema::Create(db, error))
+            ok = false;
         struct Node { int tvk, tvt, ptvt; const char *vie, *pal, *eng; };
         const Node nodes[] = {{1, 101, 0, "Phẩm Giới", "Sīlakkhandhavagga", "The Chapter on Ethics"},
                               {1, 102, 101, "Phẩm Đại", "Mahāvagga", nullptr},
@@ -67,7 +64,8 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
         for (const Node &n : nodes) {
             if (!ok)
                 break;
-            q.prepare("insert into TEVAKA_TREE values (?, ?, ?, ?, ?, ?, ?)");
+            q.prepare("insert into TEVAKA_TREE (ID_TVK, ID_TVT, P_ID_TVK, P_ID_TVT, NAME_TVT_VIE, NAME_TVT_PAL,"
+                      " NAME_TVT_ENG) values (?, ?, ?, ?, ?, ?, ?)");
             q.addBindValue(n.tvk);
             q.addBindValue(n.tvt);
             q.addBindValue(n.tvk);
@@ -92,7 +90,9 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
         for (const Sutta &s : suttas) {
             if (!ok)
                 break;
-            q.prepare("insert into TEVAKA_CONTENT values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            q.prepare("insert into TEVAKA_CONTENT (ID_TVC, ID_TVK, ID_TVT, NUMBER_TVC, NAME_TVC_VIE, NAME_TVC_ENG,"
+                      " NAME_TVC_PAL, CONTENT_PAL, CONTENT_ENG, CONTENT_VIE, CONTENT_VIE_OTHER)"
+                      " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             q.addBindValue(s.tvc);
             q.addBindValue(s.tvk);
             q.addBindValue(s.tvt);
@@ -105,8 +105,6 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
             ok = q.exec();
         }
         // The text uids the tree's filter finds references by.
-        run("create table TEVAKA_CONTENT_UID (ID_TVC integer not null, NO_TVU integer not null, "
-            "UID_TVU varchar(63) not null, primary key (ID_TVC, NO_TVU))");
         const std::pair<int, const char *> uids[] = {{1, "dn1"}, {2, "dn2"}, {3, "dn3"}, {35, "mn1"}, {36, "mn2"}};
         for (const auto &[tvc, uid] : uids)
             run(QStringLiteral("insert into TEVAKA_CONTENT_UID values (%1, 1, '%2')").arg(tvc).arg(QLatin1String(uid)));

@@ -1,4 +1,5 @@
 #include "SearchFixture.h"
+#include "ContentSchema.h"
 #include "data/Firebird.h"
 
 #include <QSqlDatabase>
@@ -78,15 +79,12 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
                     *error = q.lastError().text();
             }
         };
-        run("create table TEVAKA_TREE (ID_TVK integer not null, ID_TVT integer not null, P_ID_TVK integer, "
-            "P_ID_TVT integer, NAME_TVT_VIE varchar(127), NAME_TVT_PAL varchar(127), NAME_TVT_ENG varchar(127), "
-            "primary key (ID_TVK, ID_TVT))");
-        run("create table TEVAKA_CONTENT (ID_TVC integer not null, ID_TVK integer not null, ID_TVT integer not null, "
-            "NUMBER_TVC integer, NAME_TVC_VIE varchar(127), NAME_TVC_ENG varchar(127), NAME_TVC_PAL varchar(127), "
-            "CONTENT_PAL blob sub_type 0, CONTENT_ENG blob sub_type 0, CONTENT_VIE blob sub_type 0, "
-            "CONTENT_VIE_OTHER blob sub_type 0, primary key (ID_TVC, ID_TVK, ID_TVT))");
+        // The importer's own tables and indexes.
+        if (!ContentSchema::Create(db, error))
+            ok = false;
         for (int tvk = 1; ok && tvk <= 5; ++tvk) {
-            q.prepare("insert into TEVAKA_TREE values (?, 101, ?, 0, ?, ?, ?)");
+            q.prepare("insert into TEVAKA_TREE (ID_TVK, ID_TVT, P_ID_TVK, P_ID_TVT, NAME_TVT_VIE, NAME_TVT_PAL,"
+                      " NAME_TVT_ENG) values (?, 101, ?, 0, ?, ?, ?)");
             q.addBindValue(tvk);
             q.addBindValue(tvk);
             q.addBindValue(QString::fromUtf8("Phẩm %1").arg(tvk));
@@ -95,7 +93,9 @@ bool CreateContentDatabase(const QString &appDir, QString *error)
             ok = q.exec();
         }
         if (ok)
-            ok = q.prepare("insert into TEVAKA_CONTENT values (?, ?, 101, ?, ?, ?, ?, ?, ?, ?, null)");
+            ok = q.prepare("insert into TEVAKA_CONTENT (ID_TVC, ID_TVK, ID_TVT, NUMBER_TVC, NAME_TVC_VIE, NAME_TVC_ENG,"
+                           " NAME_TVC_PAL, CONTENT_PAL, CONTENT_ENG, CONTENT_VIE, CONTENT_VIE_OTHER)"
+                           " values (?, ?, 101, ?, ?, ?, ?, ?, ?, ?, null)");
         for (int id = 1; ok && id <= kSuttaCount; ++id) {
             q.addBindValue(id);
             q.addBindValue(1 + (id - 1) / 90);

@@ -1,4 +1,5 @@
 #include "Importer.h"
+#include "ContentSchema.h"
 #include "DictionarySchema.h"
 #include "PageRenderer.h"
 #include "data/ClientSchema.h"
@@ -29,26 +30,6 @@ using namespace PageRenderer;
 static constexpr int kNameWidth = 127;
 static constexpr int kVerseWidth = 1023;
 static constexpr int kHeadwordWidth = 63;
-
-static const char *const kContentSchema[] = {
-    "CREATE TABLE TEVAKA_TREE (ID_TVK INTEGER NOT NULL, ID_TVT INTEGER NOT NULL, P_ID_TVK INTEGER, P_ID_TVT INTEGER,"
-    " NAME_TVT_VIE VARCHAR(127), NAME_TVT_PAL VARCHAR(127), NAME_TVT_ENG VARCHAR(127), POSITION_TVT INTEGER,"
-    " CONSTRAINT PK_TEVAKA_TREE PRIMARY KEY (ID_TVK, ID_TVT))",
-    "CREATE TABLE TEVAKA_CONTENT (ID_TVC INTEGER NOT NULL, ID_TVK INTEGER NOT NULL, ID_TVT INTEGER NOT NULL,"
-    " NUMBER_TVC INTEGER, NAME_TVC_VIE VARCHAR(127), NAME_TVC_ENG VARCHAR(127), NAME_TVC_PAL VARCHAR(127),"
-    " POSITION_TVC INTEGER, CONTENT_PAL BLOB SUB_TYPE 0, CONTENT_ENG BLOB SUB_TYPE 0, CONTENT_VIE BLOB SUB_TYPE 0,"
-    " CONTENT_VIE_OTHER BLOB SUB_TYPE 0, CONSTRAINT PK_TEVAKA_CONTENT PRIMARY KEY (ID_TVC, ID_TVK, ID_TVT))",
-    "CREATE UNIQUE INDEX UX_TEVAKA_CONTENT_TVC ON TEVAKA_CONTENT (ID_TVC)",
-    "CREATE INDEX IX_TEVAKA_CONTENT_TVK ON TEVAKA_CONTENT (ID_TVK)",
-    "CREATE TABLE PHAP_CU (NO_PHC INTEGER NOT NULL, NO_CHAPTER INTEGER, CONTENT_PHC VARCHAR(1023),"
-    " CONTENT_PHC_PALI VARCHAR(1023), CONTENT_PHC_ENG VARCHAR(1023), CHAPTER_PHC VARCHAR(255),"
-    " CHAPTER_PHC_PALI VARCHAR(127), CHAPTER_PHC_ENG VARCHAR(127), VOICE_PALI BLOB SUB_TYPE 0,"
-    " CONSTRAINT PK_PHAP_CU PRIMARY KEY (NO_PHC))",
-    "CREATE INDEX IX_PHAP_CU_CHAPTER ON PHAP_CU (NO_CHAPTER)",
-    // The text uids each sutta page covers, in reading order: the tree's filter finds "mn 22" through them.
-    "CREATE TABLE TEVAKA_CONTENT_UID (ID_TVC INTEGER NOT NULL, NO_TVU INTEGER NOT NULL, UID_TVU VARCHAR(63) NOT NULL,"
-    " CONSTRAINT PK_TEVAKA_CONTENT_UID PRIMARY KEY (ID_TVC, NO_TVU))",
-};
 
 // The temporary files being built. An interrupt (Ctrl+C, SIGTERM, SIGHUP) removes them before the
 // process ends, so an interrupted import leaves neither a half-built file nor a changed database.
@@ -311,18 +292,6 @@ bool Importer::RenderLeaf(const Leaf &leaf, const QString &lang, QByteArray &pag
     return true;
 }
 
-static bool execAll(QSqlDatabase &db, const char *const *sql, size_t n, QString *error)
-{
-    for (size_t i = 0; i < n; ++i) {
-        QSqlQuery q(db);
-        if (!q.exec(QString::fromUtf8(sql[i]))) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
 static QString nullIfEmpty(const QString &s) { return s.isEmpty() ? QString() : s; }
 
 static QString decodeEscapes(const QString &s, bool crlf)
@@ -358,7 +327,7 @@ bool Importer::BuildContent(const QString &path)
     bool ok = true;
     {
         QSqlDatabase db;
-        if (!Firebird::Open(db, conn, path, &error) || !execAll(db, kContentSchema, std::size(kContentSchema), &error)) {
+        if (!Firebird::Open(db, conn, path, &error) || !ContentSchema::Create(db, &error)) {
             Error(path, 0, error);
             return false;
         }

@@ -1,0 +1,44 @@
+#include "ContentSchema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ContentSchema {
+
+QStringList Statements()
+{
+    return {
+        "CREATE TABLE TEVAKA_TREE (ID_TVK INTEGER NOT NULL, ID_TVT INTEGER NOT NULL, P_ID_TVK INTEGER, P_ID_TVT INTEGER,"
+        " NAME_TVT_VIE VARCHAR(127), NAME_TVT_PAL VARCHAR(127), NAME_TVT_ENG VARCHAR(127), POSITION_TVT INTEGER,"
+        " CONSTRAINT PK_TEVAKA_TREE PRIMARY KEY (ID_TVK, ID_TVT))",
+        "CREATE TABLE TEVAKA_CONTENT (ID_TVC INTEGER NOT NULL, ID_TVK INTEGER NOT NULL, ID_TVT INTEGER NOT NULL,"
+        " NUMBER_TVC INTEGER, NAME_TVC_VIE VARCHAR(127), NAME_TVC_ENG VARCHAR(127), NAME_TVC_PAL VARCHAR(127),"
+        " POSITION_TVC INTEGER, CONTENT_PAL BLOB SUB_TYPE 0, CONTENT_ENG BLOB SUB_TYPE 0, CONTENT_VIE BLOB SUB_TYPE 0,"
+        " CONTENT_VIE_OTHER BLOB SUB_TYPE 0, CONSTRAINT PK_TEVAKA_CONTENT PRIMARY KEY (ID_TVC, ID_TVK, ID_TVT))",
+        "CREATE UNIQUE INDEX UX_TEVAKA_CONTENT_TVC ON TEVAKA_CONTENT (ID_TVC)",
+        "CREATE INDEX IX_TEVAKA_CONTENT_TVK ON TEVAKA_CONTENT (ID_TVK)",
+        "CREATE TABLE PHAP_CU (NO_PHC INTEGER NOT NULL, NO_CHAPTER INTEGER, CONTENT_PHC VARCHAR(1023),"
+        " CONTENT_PHC_PALI VARCHAR(1023), CONTENT_PHC_ENG VARCHAR(1023), CHAPTER_PHC VARCHAR(255),"
+        " CHAPTER_PHC_PALI VARCHAR(127), CHAPTER_PHC_ENG VARCHAR(127), VOICE_PALI BLOB SUB_TYPE 0,"
+        " CONSTRAINT PK_PHAP_CU PRIMARY KEY (NO_PHC))",
+        "CREATE INDEX IX_PHAP_CU_CHAPTER ON PHAP_CU (NO_CHAPTER)",
+        // The text uids each sutta page covers, in reading order: the tree's filter finds "mn 22" through them.
+        "CREATE TABLE TEVAKA_CONTENT_UID (ID_TVC INTEGER NOT NULL, NO_TVU INTEGER NOT NULL, UID_TVU VARCHAR(63) NOT NULL,"
+        " CONSTRAINT PK_TEVAKA_CONTENT_UID PRIMARY KEY (ID_TVC, NO_TVU))",
+    };
+}
+
+bool Create(QSqlDatabase &db, QString *error)
+{
+    for (const QString &sql : Statements()) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ContentSchema
