@@ -172,17 +172,8 @@ int BenchDurability(int kills)
                     insertInflight.clear();
                     ++confirmed;
                 }
-            } else if (f[1] == "E" && f.size() >= 4) {
-                Expected &e = notes[f[2]];
-                if (begun) {
-                    e.inflight = f[3];
-                } else {
-                    e.confirmed = f[3];
-                    e.inflight.clear();
-                    ++confirmed;
-                }
-            } else if (f[1] == "F" && f.size() >= 4) {
-                Expected &e = favourites[f[2].toInt()];
+            } else if ((f[1] == "E" || f[1] == "F") && f.size() >= 4) {
+                Expected &e = f[1] == "E" ? notes[f[2]] : favourites[f[2].toInt()];
                 if (begun) {
                     e.inflight = f[3];
                 } else {
